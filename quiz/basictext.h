@@ -1,0 +1,67 @@
+// The classic BASIC text-file services the data files are written with: 8-bit
+// Windows-1252 text, CR LF line ends, whole-line reads, delimited fields, numbers
+// printed with a leading and a trailing blank.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace basic {
+
+QString decode1252(const QByteArray& bytes);
+// Characters that Windows-1252 cannot hold become "?", one for each code point
+// (a surrogate pair is one "?").
+QByteArray encode1252(const QString& text);
+
+// Reads whole lines and delimited fields from the bytes of one file.
+// A line ends at CR LF, at a CR alone, or at a LF alone. Every read returns
+// nothing when it cannot be done (past the end, a number that is not one); a
+// failed read consumes nothing the next read could use.
+class TextReader {
+  public:
+    explicit TextReader(QByteArray bytes);
+    bool atEnd() const;
+    // The rest of the current line, without its line end. A last line without a
+    // line end is still read.
+    std::optional<QString> readLine();
+    // A text field: leading blanks skipped; "quoted" taken without the quotes (up to
+    // the closing quote or the line end), and whatever follows up to the delimiter
+    // skipped; otherwise it ends at a comma or the line end, trailing blanks dropped.
+    // The delimiter is consumed. An empty line gives an empty field.
+    std::optional<QString> readField();
+    // A numeric field: blanks and line ends before it skipped; a whole number in
+    // the signed 16-bit range, ended by a comma or the line end (consumed). A field
+    // that is not such a number fails but is consumed, so the next read takes the
+    // next field.
+    std::optional<qint16> readNumber();
+
+  private:
+    bool atLineEnd() const;
+    void skipLineEnd();
+    void skipBlanks();
+    // Moves past the rest of the field and its delimiter; returns where the field ended.
+    qsizetype skipToDelimiter();
+
+    QByteArray data_;
+    qsizetype pos_ = 0;
+};
+
+// One line of text as written to a file: the encoded text and CR LF.
+QByteArray textLine(const QString& text);
+// A signed 16-bit number as written to a file: " 3 \r\n", "-5 \r\n".
+QByteArray numberLine(qint16 value);
+// A number as BASIC prints it into a caption: a blank (or the minus sign), then the
+// digits: " 3", "-5".
+QString str(int value);
+// The value of the leading number of a text (blanks before it skipped, an
+// optional sign, digits, an optional fraction); 0 when it has none.
+double leadingNumber(const QString& text);
+
+// The bytes of a small data file; nothing when it cannot be opened or read, or is
+// larger than maxSize (a data file is never that large, so a huge file is not
+// loaded into memory).
+constexpr qint64 kMaxDataFileSize = 1024 * 1024;
+std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxSize = kMaxDataFileSize);
+
+}  // namespace basic

@@ -1,0 +1,24 @@
+// A loaded question set and the reader of the question set files D1.dat .. D4.dat.
+#pragma once
+
+#include <QString>
+#include <array>
+
+constexpr int kArraySize = 101;  // declared size; entries 0 to 9 are used
+constexpr int kQuestionsPerGame = 10;
+
+struct QuestionSet {
+    std::array<QString, kArraySize> Domande;
+    std::array<std::array<QString, kArraySize>, 3> Risposte;  // [answer][question]
+    std::array<qint16, kArraySize> Soluzioni{};
+    std::array<QString, kArraySize> Spiegazioni;
+};
+
+// "<folder>/Files/D<serie>.dat"
+QString questionSetPath(const QString& programFolder, qint16 serie);
+
+// Reads the file into the set: ten question lines, ten lines each of the first,
+// second and third answers, ten numeric fields of solutions, ten explanation lines.
+// Every read that fails is skipped; entries the reading does not reach keep their
+// previous contents. Returns false when the file could not be opened.
+bool readQuestionSet(const QString& path, QuestionSet& set);

@@ -1,0 +1,38 @@
+// The record file Files/Record.dat: three lines, the record label's caption, the
+// record score text and the number of the question set used last.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+struct RecordContents {
+    std::optional<QString> caption;  // line 1, whole
+    std::optional<QString> tag;      // line 2, a delimited field
+    std::optional<qint16> serie;     // line 3, a numeric field
+    // The last text the read obtained (tag, else caption, else empty): the
+    // text whose leading number decides whether the record label shows.
+    QString scoreText;
+};
+
+QString recordFilePath(const QString& programFolder);
+
+// Reads what the file holds; a missing file, one that is not an ordinary file or
+// cannot be read gives nothing.
+RecordContents readRecordFile(const QString& path);
+
+// Replaces the file atomically with the three lines (the old file or the new one
+// survives a crash). Returns false when it could not be written.
+bool writeRecordFile(const QString& path, const QString& caption, const QString& tag, qint16 serie);
+
+// The next question set: 1, 2, 3, 4, then 1 again; any value above 4 (or that cannot
+// be raised) gives 1, and values of 4 or less are raised by one.
+qint16 nextSerie(qint16 serie);
+
+// The record label shows when the leading number of the score text is above 1.
+bool recordLabelVisible(const QString& scoreText);
+
+// The first n characters of a name, never splitting a character.
+QString cutName(const QString& name, int n = 16);
+
+// "Record: 700 " followed by the first 16 characters of the name.
+QString newRecordCaption(int punteggio, const QString& name);

@@ -1,0 +1,100 @@
+#include "ui/common/vbcontrols.h"
+
+#include <QPainter>
+
+namespace {
+QString shownText(QString caption) { return caption.replace(QChar(13), QChar('\n')); }
+}  // namespace
+
+VbLabel::VbLabel(QWidget* parent) : VbControl<QLabel>(parent) {
+    setWordWrap(true);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void VbLabel::setCaption(const QString& caption) {
+    caption_ = caption;
+    setText(shownText(caption));
+    setAccessibleName(shownText(caption).simplified());
+    if (autoSize_) fit();
+}
+
+void VbLabel::setFont(const QString& family, float points, int weight, bool underline) {
+    family_ = family;
+    weight_ = weight;
+    underline_ = underline;
+    setFontSize(points);
+}
+
+void VbLabel::setFontSize(float points) {
+    fontSize_ = points;
+    QFont f(family_);
+    f.setPixelSize(pointsToPixels(points));
+    f.setWeight(static_cast<QFont::Weight>(weight_));
+    f.setUnderline(underline_);
+    QLabel::setFont(f);
+    if (autoSize_) fit();
+}
+
+void VbLabel::setForeColor(const QColor& color) {
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    setPalette(p);
+}
+
+void VbLabel::setAutoSize(bool on) {
+    autoSize_ = on;
+    setWordWrap(!on);
+    if (on) fit();
+}
+
+void VbLabel::fit() {
+    const QFontMetrics fm(font());
+    const float w = pixelsToTwips(fm.horizontalAdvance(text()) + 2);
+    const float h = pixelsToTwips(fm.height());
+    const float centre = Left() + Width() / 2;
+    setTwips(centre - w / 2, Top(), w, h);
+}
+
+VbImage::VbImage(QWidget* parent, bool stretch) : VbControl<QLabel>(parent), stretch_(stretch) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setScaledContents(stretch);
+}
+
+void VbImage::setPicture(const QPixmap& picture) {
+    picture_ = picture;
+    setPixmap(picture);
+    if (!stretch_ && !picture.isNull()) {
+        const QSizeF size = picture.deviceIndependentSize();
+        setTwips(Left(), Top(), static_cast<float>(size.width()) * kTwipsPerPixel,
+                 static_cast<float>(size.height()) * kTwipsPerPixel);
+    }
+}
+
+VbShape::VbShape(QWidget* parent, QColor fill, QColor border, int borderWidth, int radius)
+    : VbControl<QWidget>(parent), fill_(fill), border_(border), borderWidth_(borderWidth), radius_(radius) {}
+
+void VbShape::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal half = borderWidth_ / 2.0;
+    p.setPen(QPen(border_, borderWidth_));
+    p.setBrush(fill_);
+    p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), radius_, radius_);
+}
+
+VbPictureBox::VbPictureBox(QWidget* parent, QColor back) : VbControl<QWidget>(parent), back_(back) {}
+
+void VbPictureBox::setPicture(const QPixmap& picture) {
+    picture_ = picture;
+    update();
+}
+
+void VbPictureBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), back_);
+    if (!picture_.isNull()) p.drawPixmap(0, 0, picture_);
+}

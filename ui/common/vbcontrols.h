@@ -1,0 +1,128 @@
+// The small set of controls the windows are built from: labels, images, rounded
+// shapes and picture boxes, each placed in twips, with a tag text, a click and a
+// pointer-move callback. Every control takes the pointer moves over its own box,
+// so a move over a control never reaches the window behind it.
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+
+#include "ui/common/twips.h"
+
+// Geometry in twips, click and pointer-move callbacks, tag text.
+template <class Base>
+class VbControl : public Base {
+public:
+    explicit VbControl(QWidget* parent) : Base(parent) { Base::setMouseTracking(true); }
+
+    float Left() const { return left_; }
+    float Top() const { return top_; }
+    float Width() const { return width_; }
+    float Height() const { return height_; }
+    void setLeft(float v) { left_ = v; place(); }
+    void setTop(float v) { top_ = v; place(); }
+    void setWidth(float v) { width_ = v; place(); }
+    void setHeight(float v) { height_ = v; place(); }
+    void setTwips(float left, float top, float width, float height) {
+        left_ = left, top_ = top, width_ = width, height_ = height;
+        place();
+    }
+
+    QString Tag;
+    std::function<void()> onClick;
+    std::function<void()> onMouseMove;
+
+protected:
+    void place() {
+        // Edges are rounded, not sizes, so neighbours stay neighbours.
+        const int x = twipsToPixels(left_), y = twipsToPixels(top_);
+        Base::setGeometry(x, y, twipsToPixels(left_ + width_) - x, twipsToPixels(top_ + height_) - y);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        e->accept();
+        if (onMouseMove) onMouseMove();
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        e->accept();
+        pressed_ = e->button() == Qt::LeftButton;
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        e->accept();
+        const bool click = pressed_ && e->button() == Qt::LeftButton && Base::rect().contains(e->position().toPoint());
+        pressed_ = false;
+        if (click && onClick) onClick();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
+
+private:
+    float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool pressed_ = false;
+};
+
+// A windowless-looking text label: transparent, word-wrapped in its box, CR breaks lines.
+class VbLabel : public VbControl<QLabel> {
+public:
+    explicit VbLabel(QWidget* parent);
+    QString Caption() const { return caption_; }
+    void setCaption(const QString& caption);
+    float FontSize() const { return fontSize_; }
+    void setFont(const QString& family, float points, int weight = 400, bool underline = false);
+    void setFontSize(float points);
+    void setForeColor(const QColor& color);
+    void setAutoSize(bool on);
+    // Autosize fits the box to the one-line caption, keeping the box's centre.
+    bool AutoSize() const { return autoSize_; }
+
+private:
+    void fit();
+    QString caption_;
+    QString family_;
+    float fontSize_ = 8.25f;
+    int weight_ = 400;
+    bool underline_ = false;
+    bool autoSize_ = false;
+};
+
+// An image: natural size takes the picture's size, stretched scales it to the box.
+class VbImage : public VbControl<QLabel> {
+public:
+    explicit VbImage(QWidget* parent, bool stretch = false);
+    const QPixmap& Picture() const { return picture_; }
+    void setPicture(const QPixmap& picture);
+
+private:
+    QPixmap picture_;
+    bool stretch_;
+};
+
+// A rounded rectangle with a fill and a border (border width in pixels).
+class VbShape : public VbControl<QWidget> {
+public:
+    VbShape(QWidget* parent, QColor fill, QColor border, int borderWidth, int radius);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor fill_, border_;
+    int borderWidth_, radius_;
+};
+
+// A child window that shows a picture from its top-left corner and holds controls.
+class VbPictureBox : public VbControl<QWidget> {
+public:
+    explicit VbPictureBox(QWidget* parent, QColor back = Qt::white);
+    const QPixmap& Picture() const { return picture_; }
+    void setPicture(const QPixmap& picture);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QPixmap picture_;
+    QColor back_;
+};

@@ -1,0 +1,113 @@
+// The game's main window: the portrait, score and record on the left, the question
+// area on the right, the explanation panel laid over the answers, and the menus.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+
+#include "quiz/questionset.h"
+#include "ui/common/vbcontrols.h"
+
+class QAction;
+class QMenu;
+class SoundPlayer;
+class WebOpener;
+
+struct Form1Services {
+    SoundPlayer* sound = nullptr;
+    WebOpener* web = nullptr;
+    std::function<void()> endProgram;  // ends the program at once
+};
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form1(Form1Services services);
+    ~Form1() override;
+
+    // The load sequence: run once before the window is first shown, and again for every new game.
+    void Form_Load();
+
+    // Handlers of the controls' events.
+    void Label1_Click(int index);
+    void Pulsante1_Click(int index);
+    void Label4_Click();
+    void Label1_MouseMove(int index);
+    void Pulsante1_MouseMove(int index);
+    void Label4_MouseMove();
+    void Form_MouseMove();
+    void Label3_MouseMove();
+    void Picture1_MouseMove();
+    void Form_Resize();
+    void mnuEsci_Click();
+    void mnuInviaDomanda_Click();
+    void mnuFaiDonazione_Click();
+    void mnuAggiornamenti_Click();
+    void mnuInformazioni_Click();
+
+    void AzzeraEvidenziazioni();
+    void NuovaDomanda();
+
+    // The window's outer size (frame, title and menu included) in twips.
+    float outerWidth() const;
+    float outerHeight() const;
+    void setOuterWidth(float twips);
+    void setOuterHeight(float twips);
+
+    // The loaded question set and the question on show.
+    QuestionSet set;
+    qint16 DomandaCorrente = 0;
+
+    // Controls, named as in the window's definition.
+    VbControl<QWidget>* client = nullptr;  // the window's own background
+    VbPictureBox* Picture1 = nullptr;
+    VbLabel* Label4 = nullptr;
+    VbLabel* Label3 = nullptr;
+    VbImage* Image6 = nullptr;
+    VbImage* Image5 = nullptr;
+    VbImage* Image4 = nullptr;
+    VbImage* Image3 = nullptr;
+    VbLabel* Label5 = nullptr;
+    VbImage* Image1 = nullptr;
+    VbLabel* Label2 = nullptr;
+    VbImage* PicOff = nullptr;
+    VbImage* PicOn = nullptr;
+    std::array<VbLabel*, 3> Label1{};
+    std::array<VbImage*, 3> Pulsante1{};
+    VbLabel* lblTitolo = nullptr;
+    VbLabel* lblDomanda = nullptr;
+    VbImage* Image2 = nullptr;
+    VbShape* Shape1 = nullptr;
+    VbShape* Shape2 = nullptr;
+
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuCollabora = nullptr;
+    QMenu* mnuDonazione = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuEsci = nullptr;
+    QAction* mnuInviaDomanda = nullptr;
+    QAction* mnuFaiDonazione = nullptr;
+    QAction* mnuAggiornamenti = nullptr;
+    QAction* r0 = nullptr;
+    QAction* mnuInformazioni = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void endOfGame();
+    void answerHover(int k);
+    void setCustomPointer();
+    void play(const QString& file);
+    void describePanel();
+    void describeAnswers();
+
+    Form1Services services_;
+    // The outer size last set, in twips, so that reading it back gives what was set.
+    float setOuterWidth_ = -1, setOuterHeight_ = -1;
+    int setOuterWidthPx_ = -1, setOuterHeightPx_ = -1;
+};

@@ -1,0 +1,115 @@
+#include "ui/main/startup.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/messagebox.h"
+#include "platform/singleinstance.h"
+#include "platform/sound.h"
+#include "platform/webopener.h"
+#include "quiz/gameglobals.h"
+#include "version.h"
+#include "ui/common/pictures.h"
+#include "ui/main/form1.h"
+#if __has_include("ui/splash/frmavvio.h")
+#include "ui/splash/frmavvio.h"
+#else
+class frmAvvio : public QWidget {
+public:
+    bool timerActive() const { return false; }
+};
+#endif
+
+bool runStartup(const StartupSteps& steps) {
+    if (steps.otherInstanceRunning()) {
+        steps.warnAlreadyRunning();
+        return false;
+    }
+    steps.setPointer(true);
+    steps.showSplash();
+    steps.loadMainWindow();
+    // Events first, then the flag: at least one pass always happens.
+    do {
+        steps.waitForEvents();
+    } while (!game::SplashChiuso && steps.splashRunning());
+    steps.unloadSplash();
+    steps.showMainWindow();
+    steps.setPointer(false);
+    return true;
+}
+
+namespace {
+SingleInstance* theInstance = nullptr;
+
+[[noreturn]] void endNow() {
+    // Ends at once: no window is asked to close. The lock goes with us.
+    if (theInstance) theInstance->release();
+    std::_Exit(0);
+}
+}  // namespace
+
+int runProgram(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("stellaro");
+    QApplication::setApplicationVersion(QString::fromLatin1(appversion::text));
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    QTranslator qtItalian;
+    if (qtItalian.load(QLocale(QLocale::Italian), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtItalian);
+    installFontSubstitutes();
+    QApplication::setWindowIcon(applicationIcon());
+
+    SingleInstance instance;
+    theInstance = &instance;
+    SystemSoundPlayer sound;
+    DesktopWebOpener web;
+    frmAvvio* splash = nullptr;
+    std::unique_ptr<Form1> form;
+
+    StartupSteps steps;
+    steps.otherInstanceRunning = [&] { return instance.otherInstanceRunning(); };
+    steps.warnAlreadyRunning = [] { msgbox::show("Il programma è già in esecuzione!", msgbox::Exclamation, "Attenzione"); };
+    steps.setPointer = [](bool hourglass) {
+        if (hourglass)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    steps.showSplash = [&] {
+        try {
+            splash = new frmAvvio;
+            splash->show();
+        } catch (...) {
+            splash = nullptr;  // no splash: the start-up goes on without it
+        }
+    };
+    steps.splashRunning = [&] { return splash && splash->timerActive(); };
+    steps.loadMainWindow = [&] {
+        Form1Services services;
+        services.sound = &sound;
+        services.web = &web;
+        services.endProgram = endNow;
+        form = std::make_unique<Form1>(services);
+        form->Form_Load();
+    };
+    steps.waitForEvents = [&] {
+        if (splash && splash->timerActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        else
+            QCoreApplication::processEvents();
+    };
+    steps.unloadSplash = [&] {
+        delete splash;
+        splash = nullptr;
+    };
+    steps.showMainWindow = [&] { form->show(); };
+
+    if (!runStartup(steps)) return 0;
+    const int result = QApplication::exec();
+    theInstance = nullptr;
+    return result;
+}
