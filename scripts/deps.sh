@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs, only those that are missing.
+# Usage: scripts/deps.sh build|test
+set -euo pipefail
+
+build_packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
+    libqt6svg6 fonts-comic-neue fonts-liberation2 fonts-lato fonts-dejavu-core)
+test_packages=(xvfb xdotool imagemagick xcompmgr x11-xserver-utils pulseaudio pulseaudio-utils sox
+    dbus-x11 at-spi2-core python3-pyatspi clang libclang-rt-14-dev appstream dpkg-dev file)
+
+wanted=("${build_packages[@]}")
+if [ "${1:-build}" = test ]; then wanted+=("${test_packages[@]}"); fi
+
+missing=()
+for p in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO=sudo
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
