@@ -359,17 +359,26 @@ float Form1::outerHeight() const {
 void Form1::setOuterWidth(float twips) {
     const int frame = frameGeometry().width() - width();
     const int px = static_cast<int>(std::ceil(twips / kTwipsPerPixel));
+    const bool changed = outerWidth() != twips;
     setOuterWidth_ = twips;
     setOuterWidthPx_ = px;
-    resize(px - frame, height());
+    // A change within the same pixel still counts as a new size.
+    if (px - frame != width())
+        resize(px - frame, height());
+    else if (changed)
+        Form_Resize();
 }
 
 void Form1::setOuterHeight(float twips) {
     const int frame = frameGeometry().height() - height();
     const int px = static_cast<int>(std::ceil(twips / kTwipsPerPixel));
+    const bool changed = outerHeight() != twips;
     setOuterHeight_ = twips;
     setOuterHeightPx_ = px;
-    resize(width(), px - frame);
+    if (px - frame != height())
+        resize(width(), px - frame);
+    else if (changed)
+        Form_Resize();
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {

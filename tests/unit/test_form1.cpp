@@ -1,0 +1,481 @@
+// The main window as defined: controls, stacking, pictures, menus, layout on resize,
+// hover feedback with its click sounds, and the menu commands.
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "platform/programfolder.h"
+#include "platform/sound.h"
+#include "platform/webopener.h"
+#include "quiz/gameglobals.h"
+#include "support/fixtures.h"
+#include "support/quizfixtures.h"
+#include "ui/common/pictures.h"
+#include "ui/main/form1.h"
+
+namespace {
+struct Harness {
+    fixtures::ProgramFolder folder;
+    RecordingSoundPlayer sound;
+    RecordingWebOpener web;
+    int exits = 0;
+    std::unique_ptr<Form1> form;
+
+    explicit Harness(bool load = true) {
+        setProgramFolderForTesting(folder.path());
+        folder.write("D1.dat", fixtures::questionSet("uno"));
+        game::Punteggio = 0;
+        game::SerieCorrente = 0;
+        Form1Services s;
+        s.sound = &sound;
+        s.web = &web;
+        s.endProgram = [this] { ++exits; };
+        form = std::make_unique<Form1>(s);
+        if (load) form->Form_Load();
+    }
+    QStringList soundNames() const {
+        QStringList names;
+        for (const QString& p : sound.played) names << p.section('/', -2);
+        return names;
+    }
+};
+
+QWidget* control(Form1& f, const QString& name) { return f.findChild<QWidget*>(name); }
+
+template <class C>
+QRectF twips(const C* c) {
+    return QRectF(c->Left(), c->Top(), c->Width(), c->Height());
+}
+}  // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { installFontSubstitutes(); }
+
+    void definitionGeometry_data();
+    void definitionGeometry();
+    void definitionLooks_data();
+    void definitionLooks();
+    void stackingOrder();
+    void picturesAtTheirSizes();
+    void menuTree();
+    void loadGivesDarkButtonsAndHidesExtras();
+    void panelCoversAnswersAndHotspotCoversArrow();
+
+    void layoutMinimumSize_data();
+    void layoutMinimumSize();
+    void layoutColumnAndStaircase();
+    void layoutWideningMovesByHalf();
+    void layoutButtonWiderThanColumnRoundsDown();
+
+    void hover_data();
+    void hover();
+    void hotspotLightsPanelAndClears();
+    void hotspotFlagSurvivesHiddenPanel();
+    void moveOverQuestionTextKeepsAnswerLit();
+    void missingPointerIconKeepsDefault();
+
+    void webCommandsOpenTheirPages();
+    void exitEndsAtOnce();
+};
+
+void TestForm1::definitionGeometry_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRectF>("rect");
+    QTest::addColumn<bool>("visible");
+    auto row = [](const char* n, float l, float t, float w, float h, bool v) {
+        QTest::addRow("%s", n) << QString(n) << QRectF(l, t, w, h) << v;
+    };
+    row("Picture1", 5640, 3810, 9300, 6480, false);
+    row("Label4", 8370, 5580, 915, 855, true);
+    row("Label3", 1380, 1140, 7395, 4605, true);
+    row("Image4", 12870, 1740, 1410, 1320, false);
+    row("Image3", 12870, 360, 1410, 1320, false);
+    row("Label5", 450, 7710, 4725, 1485, false);
+    row("Label2", 270, 6480, 4785, 885, true);
+    row("PicOff", 13110, 4590, 3465, 1275, false);
+    row("PicOn", 13050, 6150, 3465, 1275, false);
+    row("Label1_2", 6510, 8250, 5355, 1095, true);
+    row("Label1_1", 6510, 6390, 5355, 1095, true);
+    row("Label1_0", 6510, 4530, 5355, 1095, true);
+    row("Pulsante1_2", 5970, 7860, 6405, 1845, true);
+    row("Pulsante1_1", 5970, 6000, 6405, 1845, true);
+    row("Pulsante1_0", 5970, 4140, 6405, 1845, true);
+    row("lblDomanda", 5880, 1230, 5355, 2115, true);
+    row("Image2", 6120, 0, 8145, 225, false);
+    row("Shape1", 6180, 300, 6495, 855, true);
+    row("Shape2", 6180, 780, 6495, 2625, true);
+}
+
+// Before any code runs the window is exactly as defined (positions in twips).
+void TestForm1::definitionGeometry() {
+    QFETCH(QString, name);
+    QFETCH(QRectF, rect);
+    QFETCH(bool, visible);
+    Harness h(false);
+    QWidget* w = control(*h.form, name);
+    QVERIFY2(w, qPrintable(name));
+    QRectF got;
+    if (auto* l = dynamic_cast<VbLabel*>(w)) got = twips(l);
+    if (auto* i = dynamic_cast<VbImage*>(w)) got = twips(i);
+    if (auto* s = dynamic_cast<VbShape*>(w)) got = twips(s);
+    if (auto* p = dynamic_cast<VbPictureBox*>(w)) got = twips(p);
+    QCOMPARE(got, rect);
+    QCOMPARE(w->isVisibleTo(w->parentWidget()), visible);
+    // Pixels are twips / 15.
+    QCOMPARE(w->geometry(), QRect(qRound(rect.x() / 15), qRound(rect.y() / 15), qRound((rect.x() + rect.width()) / 15) - qRound(rect.x() / 15),
+                                  qRound((rect.y() + rect.height()) / 15) - qRound(rect.y() / 15)));
+}
+
+void TestForm1::definitionLooks_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<float>("points");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<int>("halign");
+    QTest::addRow("Label3") << "Label3" << "Label3" << "Comic Sans MS" << 11.25f << 400 << QColor("#422404") << int(Qt::AlignLeft);
+    QTest::addRow("Label5") << "Label5" << "Record: 0" << "Comic Sans MS" << 24.f << 700 << QColor("#C04000") << int(Qt::AlignHCenter);
+    QTest::addRow("Label2") << "Label2" << "Punti: 0" << "Comic Sans MS" << 24.f << 700 << QColor("#285693") << int(Qt::AlignHCenter);
+    QTest::addRow("Label1_1") << "Label1_1" << "Risposta" << "Comic Sans MS" << 15.75f << 400 << QColor("#FF0000") << int(Qt::AlignHCenter);
+    QTest::addRow("lblTitolo") << "lblTitolo" << "Domanda 1" << "Arial Black" << 24.f << 900 << QColor("#C00000") << int(Qt::AlignHCenter);
+    QTest::addRow("lblDomanda") << "lblDomanda" << "Domanda" << "Comic Sans MS" << 24.f << 400 << QColor("#FF0000") << int(Qt::AlignHCenter);
+}
+
+void TestForm1::definitionLooks() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, family);
+    QFETCH(float, points);
+    QFETCH(int, weight);
+    QFETCH(QColor, color);
+    QFETCH(int, halign);
+    Harness h(false);
+    auto* l = h.form->findChild<VbLabel*>(name);
+    QVERIFY(l);
+    QCOMPARE(l->Caption(), caption);
+    QCOMPARE(l->font().family(), family);
+    QCOMPARE(l->FontSize(), points);
+    QCOMPARE(l->font().weight(), weight);
+    QCOMPARE(l->font().italic(), false);
+    QCOMPARE(l->font().underline(), false);
+    QCOMPARE(l->palette().color(QPalette::WindowText), color);
+    QCOMPARE(int(l->alignment() & Qt::AlignHorizontal_Mask), halign);
+}
+
+// Front to back as defined; the panel is a child window above everything.
+void TestForm1::stackingOrder() {
+    Harness h(false);
+    const QStringList frontToBack = {"Picture1",   "Image6",      "Image5",   "Image4",      "Image3",
+                                     "Label5",     "Image1",      "Label2",   "PicOff",      "PicOn",
+                                     "Label1_2",   "Pulsante1_2", "Label1_1", "Pulsante1_1", "Label1_0",
+                                     "Pulsante1_0", "lblTitolo",  "lblDomanda", "Image2",    "Shape1",
+                                     "Shape2"};
+    QStringList actual;
+    const QObjectList children = h.form->client->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        if (qobject_cast<QWidget*>(*it)) actual << (*it)->objectName();
+    QCOMPARE(actual, frontToBack);
+    const QObjectList inPanel = h.form->Picture1->children();
+    QCOMPARE(inPanel.indexOf(h.form->Label4) > inPanel.indexOf(h.form->Label3), true);
+    QCOMPARE(h.form->Label4->toolTip(), QString(" Prosegui "));
+    QCOMPARE(h.form->windowTitle(), QString("Stellaro"));
+    QVERIFY(!h.form->windowIcon().isNull());
+    QVERIFY(h.form->windowIcon().availableSizes().contains(QSize(256, 256)));
+}
+
+// Natural-size images take the picture's pixel size times 15.
+void TestForm1::picturesAtTheirSizes() {
+    Harness h(true);
+    QCOMPARE(twips(h.form->Image1).size(), QSizeF(4770, 4920));
+    QCOMPARE(twips(h.form->Image6).size(), QSizeF(1230, 1185));
+    QCOMPARE(twips(h.form->Image5).size(), QSizeF(1200, 1515));
+    for (VbImage* b : h.form->Pulsante1) QCOMPARE(twips(b).size(), QSizeF(6405, 1845));
+    QCOMPARE(h.form->Image3->Picture().size(), QSize(620, 432));
+    QCOMPARE(h.form->Image4->Picture().size(), QSize(620, 432));
+    QCOMPARE(h.form->PicOff->Picture().size(), QSize(427, 123));
+    QCOMPARE(h.form->PicOn->Picture().size(), QSize(427, 123));
+    QCOMPARE(h.form->Image1->Picture().size(), QSize(318, 328));
+}
+
+void TestForm1::menuTree() {
+    Harness h(false);
+    QStringList tree;
+    for (QAction* top : h.form->menuBar()->actions()) {
+        tree << top->menu()->objectName() + "=" + top->text();
+        for (QAction* a : top->menu()->actions())
+            tree << "  " + a->objectName() + "=" + (a->isSeparator() ? QString("-") : a->text());
+    }
+    const QStringList expected = {"mnuFile=&File",
+                                  "  mnuEsci=&Esci",
+                                  "mnuCollabora=&Collabora",
+                                  "  mnuInviaDomanda=&Inviaci una domanda da inserire nel gioco...",
+                                  "mnuDonazione=&Donazione",
+                                  "  mnuFaiDonazione=&Fai una donazione per lo sviluppo del programma...",
+                                  "mnuHelp=&?",
+                                  "  mnuAggiornamenti=&Controlla se ci  sono aggiornamenti...",
+                                  "  r0=-",
+                                  "  mnuInformazioni=&Informazioni sul programma"};
+    QCOMPARE(tree, expected);
+    for (QAction* top : h.form->menuBar()->actions())
+        for (QAction* a : top->menu()->actions()) {
+            QVERIFY(a->shortcut().isEmpty());
+            QVERIFY(a->isEnabled() && a->isVisible() && !a->isCheckable());
+        }
+}
+
+void TestForm1::loadGivesDarkButtonsAndHidesExtras() {
+    Harness h(true);
+    for (VbImage* b : h.form->Pulsante1) {
+        QCOMPARE(b->Picture().cacheKey(), h.form->PicOff->Picture().cacheKey());
+        QCOMPARE(b->Tag, QString());
+    }
+    for (QWidget* w : {static_cast<QWidget*>(h.form->Picture1), static_cast<QWidget*>(h.form->Image5),
+                       static_cast<QWidget*>(h.form->Image6), static_cast<QWidget*>(h.form->Label5),
+                       static_cast<QWidget*>(h.form->Image3), static_cast<QWidget*>(h.form->Image4),
+                       static_cast<QWidget*>(h.form->PicOn), static_cast<QWidget*>(h.form->PicOff)})
+        QVERIFY2(!w->isVisibleTo(h.form->client), qPrintable(w->objectName()));
+    QCOMPARE(h.form->lblTitolo->Caption(), QString("Domanda 1"));
+    QCOMPARE(h.form->lblDomanda->Caption(), QString("uno domanda 1"));
+    QVERIFY(h.sound.played.isEmpty());  // clearing the highlights makes no sound
+}
+
+void TestForm1::panelCoversAnswersAndHotspotCoversArrow() {
+    Harness h(true);
+    h.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+    const QRect panel = h.form->Picture1->geometry();
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(panel.contains(h.form->Pulsante1[i]->geometry()));
+        QVERIFY(panel.contains(h.form->Label1[i]->geometry()));
+    }
+    QCOMPARE(h.form->Label4->geometry(), QRect(558, 372, 61, 57));
+    // With the panel open a click where an answer was reaches the panel, not the answer.
+    h.form->Label1_Click(0);
+    const int before = h.form->Picture1->isVisible();
+    QVERIFY(before);
+    const QPoint centre = h.form->Label1[1]->mapTo(h.form->client, h.form->Label1[1]->rect().center());
+    QCOMPARE(h.form->client->childAt(centre)->objectName().startsWith("Label1"), false);
+}
+
+void TestForm1::layoutMinimumSize_data() {
+    QTest::addColumn<float>("width");
+    QTest::addColumn<float>("height");
+    QTest::addColumn<float>("expectedWidth");
+    QTest::addColumn<float>("expectedHeight");
+    QTest::addRow("both below") << 15499.f << 11149.f << 15500.f << 11150.f;
+    QTest::addRow("exactly the minimum") << 15500.f << 11150.f << 15500.f << 11150.f;
+    QTest::addRow("larger") << 18000.f << 12000.f << 18000.f << 12000.f;
+    QTest::addRow("tiny") << 3000.f << 2000.f << 15500.f << 11150.f;
+}
+
+// The window is never smaller than 15500 x 11150 twips, frame and menu included.
+void TestForm1::layoutMinimumSize() {
+    QFETCH(float, width);
+    QFETCH(float, height);
+    QFETCH(float, expectedWidth);
+    QFETCH(float, expectedHeight);
+    Harness h(true);
+    h.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+    h.form->setOuterWidth(width);
+    h.form->setOuterHeight(height);
+    QCoreApplication::processEvents();
+    QCOMPARE(h.form->outerWidth(), expectedWidth);
+    QCOMPARE(h.form->outerHeight(), expectedHeight);
+}
+
+void TestForm1::layoutColumnAndStaircase() {
+    Harness h(true);
+    h.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+    h.form->setOuterWidth(15500);
+    QCoreApplication::processEvents();
+    Form1& f = *h.form;
+    // (15500 - 8145 + 4770) / 2
+    QCOMPARE(f.Image2->Left(), 6062.5f);
+    for (const auto* c : {static_cast<const QWidget*>(f.lblTitolo), static_cast<const QWidget*>(f.Shape1),
+                          static_cast<const QWidget*>(f.Shape2)})
+        Q_UNUSED(c);
+    QCOMPARE(f.Shape1->Left(), 6062.5f);
+    QCOMPARE(f.Shape1->Width(), 8145.f);
+    QCOMPARE(f.Shape2->Left(), 6062.5f);
+    QCOMPARE(f.Shape2->Width(), 8145.f);
+    QCOMPARE(f.Picture1->Left(), 6062.5f);
+    QCOMPARE(f.Picture1->Width(), 9300.f);
+    QCOMPARE(f.lblDomanda->Left(), 6512.5f);
+    QCOMPARE(f.lblDomanda->Width(), 7245.f);
+    // floor((8145 - 6405) / 2) = 870, plus 300 per row; texts 540 inside.
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(f.Pulsante1[i]->Left(), 6062.5f + 870 + 300 * i);
+        QCOMPARE(f.Label1[i]->Left(), f.Pulsante1[i]->Left() + 540);
+    }
+    // Tops and heights never change.
+    QCOMPARE(f.Pulsante1[2]->Top(), 7860.f);
+    QCOMPARE(f.Shape2->Height(), 2625.f);
+}
+
+void TestForm1::layoutWideningMovesByHalf() {
+    Harness h(true);
+    h.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+    h.form->setOuterWidth(15500);
+    QCoreApplication::processEvents();
+    Form1& f = *h.form;
+    const float before[] = {f.Image2->Left(), f.Picture1->Left(), f.lblDomanda->Left(), f.Pulsante1[1]->Left(),
+                            f.Label1[2]->Left()};
+    h.form->setOuterWidth(15500 + 3000);
+    QCoreApplication::processEvents();
+    const float after[] = {f.Image2->Left(), f.Picture1->Left(), f.lblDomanda->Left(), f.Pulsante1[1]->Left(),
+                           f.Label1[2]->Left()};
+    for (int i = 0; i < 5; ++i) QCOMPARE(after[i] - before[i], 1500.f);
+    QCOMPARE(f.Picture1->Width(), 9300.f);
+    QVERIFY(f.Picture1->geometry().contains(f.Pulsante1[2]->geometry()));
+}
+
+void TestForm1::layoutButtonWiderThanColumnRoundsDown() {
+    Harness h(true);
+    Form1& f = *h.form;
+    // A picture one twip-pixel wider than the column: (8145 - 8160) / 2 = -7.5 -> -8.
+    QPixmap wide(544, 123);
+    wide.fill(Qt::yellow);
+    f.Pulsante1[0]->setPicture(wide);
+    f.Form_Resize();
+    QCOMPARE(f.Pulsante1[0]->Left(), std::floor(-7.5f) + f.Image2->Left());
+}
+
+void TestForm1::hover_data() {
+    // A sequence of pointer moves: a<k> answer text, b<k> answer button, q question text,
+    // f bare window, t explanation text, p panel surface.
+    QTest::addColumn<QString>("moves");
+    QTest::addColumn<QString>("lit");     // tag texts of the three buttons
+    QTest::addColumn<QString>("sounds");  // sounds played
+    QTest::addRow("moving inside one answer clicks once") << "a0 b0 a0 b0" << "1,," << "Click1";
+    QTest::addRow("answer 0 straight to answer 1") << "a0 a1" << ",1," << "Click1 Click1";
+    QTest::addRow("back after the background clicks again") << "a2 f a2" << ",,1" << "Click1 Click1";
+    QTest::addRow("question text keeps the answer lit") << "b1 q" << ",1," << "Click1";
+    QTest::addRow("explanation text clears") << "a1 t" << ",," << "Click1";
+    QTest::addRow("panel surface clears") << "a0 p" << ",," << "Click1";
+    QTest::addRow("button then its text is one visit") << "b2 a2" << ",,1" << "Click1";
+}
+
+void TestForm1::hover() {
+    QFETCH(QString, moves);
+    QFETCH(QString, lit);
+    QFETCH(QString, sounds);
+    Harness h(true);
+    Form1& f = *h.form;
+    for (const QString& m : moves.split(' ')) {
+        const int k = m.mid(1).toInt();
+        switch (m[0].toLatin1()) {
+            case 'a': f.Label1[k]->onMouseMove(); break;
+            case 'b': f.Pulsante1[k]->onMouseMove(); break;
+            case 'f': f.client->onMouseMove(); break;
+            case 't': f.Label3->onMouseMove(); break;
+            case 'p': f.Picture1->onMouseMove(); break;
+            case 'q': QVERIFY(!f.lblDomanda->onMouseMove); break;
+        }
+    }
+    QCOMPARE(QStringList({f.Pulsante1[0]->Tag, f.Pulsante1[1]->Tag, f.Pulsante1[2]->Tag}).join(','), lit);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(f.Pulsante1[i]->Picture().cacheKey(),
+                 (f.Pulsante1[i]->Tag == "1" ? f.PicOn : f.PicOff)->Picture().cacheKey());
+    QStringList names;
+    for (const QString& p : h.sound.played) names << QFileInfo(p).completeBaseName();
+    QCOMPARE(names.join(' '), sounds);
+    for (const QString& p : h.sound.played) QCOMPARE(p, h.folder.file(QFileInfo(p).fileName()));
+}
+
+void TestForm1::hotspotLightsPanelAndClears() {
+    Harness h(true);
+    Form1& f = *h.form;
+    f.Label1_Click(0);
+    h.sound.played.clear();
+    f.Label4->onMouseMove();
+    f.Label4->onMouseMove();
+    QCOMPARE(f.Label4->Tag, QString("1"));
+    QCOMPARE(f.Picture1->Picture().cacheKey(), f.Image4->Picture().cacheKey());
+    QCOMPARE(h.sound.played.size(), 1);
+    QVERIFY(h.sound.played[0].endsWith("/Files/Click2.wav"));
+    f.Label3->onMouseMove();
+    QCOMPARE(f.Label4->Tag, QString());
+    QCOMPARE(f.Picture1->Picture().cacheKey(), f.Image3->Picture().cacheKey());
+    f.Label4->onMouseMove();
+    QCOMPARE(h.sound.played.size(), 2);
+}
+
+void TestForm1::hotspotFlagSurvivesHiddenPanel() {
+    Harness h(true);
+    Form1& f = *h.form;
+    f.Label1_Click(0);
+    f.Label4->onMouseMove();
+    f.Label4_Click();  // next question hides the panel
+    QVERIFY(!f.Picture1->isVisibleTo(f.client));
+    QCOMPARE(f.Label4->Tag, QString("1"));
+    f.Label1_Click(0);  // shown again with the plain picture, flag still set
+    QCOMPARE(f.Picture1->Picture().cacheKey(), f.Image3->Picture().cacheKey());
+    const int before = h.sound.played.size();
+    f.Label4->onMouseMove();
+    QCOMPARE(h.sound.played.size(), before);  // no light, no click until it is crossed again
+    f.Picture1->onMouseMove();
+    f.Label4->onMouseMove();
+    QCOMPARE(h.sound.played.size(), before + 1);
+}
+
+// Real pointer moves: Qt passes a move the question text does not handle to the window
+// behind it unless the control takes it; the lit answer must stay lit.
+void TestForm1::moveOverQuestionTextKeepsAnswerLit() {
+    Harness h(true);
+    h.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+    Form1& f = *h.form;
+    QTest::mouseMove(f.Label1[1], f.Label1[1]->rect().center());
+    QTRY_COMPARE(f.Pulsante1[1]->Tag, QString("1"));
+    for (QWidget* w : {static_cast<QWidget*>(f.lblDomanda), static_cast<QWidget*>(f.lblTitolo),
+                       static_cast<QWidget*>(f.Label2), static_cast<QWidget*>(f.Image1)}) {
+        QTest::mouseMove(w, w->rect().center());
+        QCoreApplication::processEvents();
+        QCOMPARE(f.Pulsante1[1]->Tag, QString("1"));
+    }
+    QTest::mouseMove(f.client, QPoint(5, f.client->height() - 5));
+    QTRY_COMPARE(f.Pulsante1[1]->Tag, QString());
+}
+
+void TestForm1::missingPointerIconKeepsDefault() {
+    Harness h(false);
+    h.form->Form_Load();
+    QCOMPARE(h.form->Label1[0]->cursor().shape(), Qt::ArrowCursor);
+    h.folder.copyShipped({"Indica.ico"});
+    h.form->Form_Load();
+    for (QWidget* w : {static_cast<QWidget*>(h.form->Label1[0]), static_cast<QWidget*>(h.form->Label1[2]),
+                       static_cast<QWidget*>(h.form->Label4)})
+        QCOMPARE(w->cursor().shape(), Qt::BitmapCursor);
+}
+
+void TestForm1::webCommandsOpenTheirPages() {
+    Harness h(true);
+    h.form->mnuInviaDomanda->trigger();
+    h.form->mnuFaiDonazione->trigger();
+    h.form->mnuAggiornamenti->trigger();
+    QCOMPARE(h.web.opened.size(), 3);
+    const QString host = makerHomePage().toString(QUrl::RemovePath);
+    QCOMPARE(h.web.opened[0], QUrl(host + "/invia-nuova-domanda.html"));
+    QCOMPARE(h.web.opened[1], QUrl(host + "/donazioni--donation.html"));
+    QCOMPARE(h.web.opened[2], QUrl(host + "/stellaro.html"));
+    QVERIFY(makerHomePage().host().endsWith(".example"));  // the default build points nowhere real
+    QCOMPARE(h.exits, 0);
+}
+
+void TestForm1::exitEndsAtOnce() {
+    Harness h(true);
+    const QByteArray record = h.folder.read("Record.dat");
+    h.form->Label1_Click(0);
+    h.form->mnuEsci->trigger();
+    QCOMPARE(h.exits, 1);
+    QCOMPARE(h.folder.read("Record.dat"), record);
+}
+
+QTEST_MAIN(TestForm1)
+#include "test_form1.moc"
