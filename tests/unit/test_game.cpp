@@ -1,0 +1,323 @@
+// Whole games through the real main window with a fake sound layer: answers, score,
+// explanation panel, verdict, the new record dialog and the continue prompt.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "platform/messagebox.h"
+#include "platform/programfolder.h"
+#include "platform/sound.h"
+#include "platform/webopener.h"
+#include "quiz/gameglobals.h"
+#include "quiz/rules.h"
+#include "support/fixtures.h"
+#include "support/quizfixtures.h"
+#include "ui/common/pictures.h"
+#include "ui/main/form1.h"
+#include "ui/record/dialog.h"
+
+namespace {
+const std::array<int, 10> kSolutions1 = {2, 1, 3, 3, 2, 1, 1, 2, 3, 2};
+
+struct Prompt {
+    QString text, title;
+    int style;
+};
+
+struct Game {
+    fixtures::ProgramFolder folder;
+    RecordingSoundPlayer sound;
+    RecordingWebOpener web;
+    int exits = 0;
+    QList<Prompt> prompts;
+    QList<int> answers;  // answers given to message boxes, in order
+    std::unique_ptr<Form1> form;
+
+    Game() {
+        setProgramFolderForTesting(folder.path());
+        folder.write("D1.dat", fixtures::questionSet("uno", kSolutions1));
+        folder.write("D2.dat", fixtures::questionSet("due"));
+        game::Punteggio = 0;
+        game::SerieCorrente = 0;
+        msgbox::setHandler([this](const QString& text, int style, const QString& title) {
+            prompts.append({text, title, style});
+            return answers.isEmpty() ? msgbox::Ok : answers.takeFirst();
+        });
+    }
+    ~Game() { msgbox::setHandler(nullptr); }
+    void start() {
+        Form1Services s;
+        s.sound = &sound;
+        s.web = &web;
+        s.endProgram = [this] { ++exits; };
+        form = std::make_unique<Form1>(s);
+        form->Form_Load();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    // Clicks answer i of the open question, on its text or on its button.
+    void answer(int i, bool onButton) {
+        QWidget* w = onButton ? static_cast<QWidget*>(form->Pulsante1[i]) : form->Label1[i];
+        // The button's margin left of its text, so the text does not take the click.
+        const QPoint at = onButton ? QPoint(10, 10) : w->rect().center();
+        click(w, at);
+    }
+    void next() { click(form->Label4, form->Label4->rect().center()); }
+    // A click at a point of the window: the window decides which control takes it.
+    void click(QWidget* w, QPoint at) {
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, w->mapTo(form.get(), at));
+    }
+};
+
+// Answers the new record dialog once it is open: types the name, then OK (or closes it).
+void answerDialogWhenOpen(const QString& name, bool pressOk, QString* seenMessage = nullptr, int tries = 200) {
+    QTimer::singleShot(10, [=] {
+        auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!d) {
+            if (tries > 0) answerDialogWhenOpen(name, pressOk, seenMessage, tries - 1);
+            return;
+        }
+        if (seenMessage) *seenMessage = d->Label1->Caption();
+        QTest::keyClicks(d->Text1, name);
+        if (pressOk)
+            QTest::mouseClick(d->OKButton, Qt::LeftButton);
+        else
+            d->reject();
+    });
+}
+}  // namespace
+
+class TestGame : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { installFontSubstitutes(); }
+    void fullGameNewRecordAndNextSet();
+    void answerSizesAndPanel();
+    void equalScoreOpensNoDialog();
+    void closingDialogSavesNothing();
+    void recordThatCannotBeSavedIsShownAndReported();
+    void noEndsTheProgram();
+    void setOutsideRotationDoesNothingOnYes();
+    void missingNextSetShowsPreviousQuestions();
+    void dialogAsDefined();
+};
+
+void TestGame::fullGameNewRecordAndNextSet() {
+    Game g;
+    g.start();
+    Form1& f = *g.form;
+    QCOMPARE(g.folder.read("Record.dat"), QByteArray("Record: 0\r\n\r\n 1 \r\n"));
+    QCOMPARE(f.lblTitolo->Caption(), QString("Domanda 1"));
+    QCOMPARE(f.lblDomanda->Caption(), QString("uno domanda 1"));
+    QCOMPARE(f.Label1[1]->Caption(), QString("uno risposta 2.1"));
+
+    // Seven right, three wrong (questions 3, 6 and 9).
+    int score = 0;
+    for (int q = 0; q < 10; ++q) {
+        const bool wrong = q == 2 || q == 5 || q == 8;
+        const int right = kSolutions1[q] - 1;
+        const int pick = wrong ? (right + 1) % 3 : right;
+        g.sound.played.clear();
+        g.answer(pick, q % 2 == 1);
+        if (!wrong) score += 100;
+        QCOMPARE(g.sound.played.filter(QRegularExpression("/(Si|No).wav$")),
+                 QStringList(g.folder.file(wrong ? "No.wav" : "Si.wav")));
+        QCOMPARE(f.Image6->isVisible(), !wrong);
+        QCOMPARE(f.Image5->isVisible(), wrong);
+        QCOMPARE(game::Punteggio, score);
+        QCOMPARE(f.Label2->Caption(), QString("Punti: %1").arg(score));
+        QVERIFY(f.Picture1->isVisible());
+        QCOMPARE(f.Label3->Caption(), QString("uno spiegazione %1").arg(q + 1));
+        QCOMPARE(f.Label3->FontSize(), 18.f);
+        QCOMPARE(f.Picture1->accessibleName(), f.Label3->Caption());
+        // A second click where the answers were is taken by the panel.
+        g.answer(0, false);
+        QCOMPARE(game::Punteggio, score);
+        if (q < 9) {
+            QString message;
+            g.next();
+            QCOMPARE(f.lblTitolo->Caption(), QString("Domanda %1").arg(q + 2));
+            QVERIFY(!f.Picture1->isVisible());
+            QVERIFY(!f.Image5->isVisible() && !f.Image6->isVisible());
+        }
+    }
+    QCOMPARE(score, 700);
+
+    QString message;
+    answerDialogWhenOpen("ABCDEFGHIJKLMNOPQRST", true, &message);
+    g.next();  // the verdict, then the dialog
+    QCOMPARE(f.DomandaCorrente, 11);
+    QCOMPARE(message, QString("Hai fatto un nuovo record!\r700 PUNTI!!!"));
+    QCOMPARE(f.Label3->Caption(), verdict(700));
+    QCOMPARE(f.Label3->FontSize(), 20.f);
+    QCOMPARE(f.lblTitolo->Caption(), QString());
+    QCOMPARE(f.lblDomanda->Caption(), QString());
+    QVERIFY(!f.Shape1->isVisible() && !f.Shape2->isVisible());
+    QVERIFY(f.Picture1->isVisible());
+    QCOMPARE(f.Label5->Caption(), QString("Record: 700 ABCDEFGHIJKLMNOP"));
+    QVERIFY(f.Label5->isVisible());
+    QCOMPARE(g.folder.read("Record.dat"), QByteArray("Record: 700 ABCDEFGHIJKLMNOP\r\n700\r\n 1 \r\n"));
+
+    g.answers = {msgbox::Yes};
+    g.next();
+    QCOMPARE(g.prompts.size(), 1);
+    QCOMPARE(g.prompts[0].text, QString("Desideri continuare il gioco con altre domande?"));
+    QCOMPARE(g.prompts[0].title, QString("Continuare?"));
+    QCOMPARE(g.prompts[0].style, 68);
+    QCOMPARE(game::Punteggio, 0);
+    QCOMPARE(game::SerieCorrente, 2);
+    QCOMPARE(f.lblTitolo->Caption(), QString("Domanda 1"));
+    QCOMPARE(f.lblDomanda->Caption(), QString("due domanda 1"));
+    QCOMPARE(f.Label2->Caption(), QString("Punti: 700"));  // until the first answer of the new game
+    QVERIFY(f.Label5->isVisible());
+    QCOMPARE(f.Label5->Tag, QString("700"));
+    QCOMPARE(g.folder.read("Record.dat"), QByteArray("Record: 700 ABCDEFGHIJKLMNOP\r\n700\r\n 2 \r\n"));
+    QCOMPARE(g.exits, 0);
+}
+
+void TestGame::answerSizesAndPanel() {
+    Game g;
+    QByteArray set = fixtures::questionSet("x");
+    // Question 1: answers of 27, 28 and 80 characters; explanation of 300 characters.
+    QList<QByteArray> lines = set.split('\n');
+    lines[10] = QByteArray(27, 'a') + "\r";
+    lines[20] = QByteArray(28, 'b') + "\r";
+    lines[30] = QByteArray(80, 'c') + "\r";
+    lines[50] = QByteArray(300, 'e') + "\r";
+    g.folder.write("D1.dat", lines.join('\n'));
+    g.start();
+    Form1& f = *g.form;
+    QCOMPARE(f.Label1[0]->FontSize(), 20.f);
+    QCOMPARE(f.Label1[0]->Top(), 4140.f + 530);
+    QCOMPARE(f.Label1[1]->FontSize(), 18.f);
+    QCOMPARE(f.Label1[1]->Top(), 6000.f + 390);
+    QCOMPARE(f.Label1[2]->FontSize(), 13.f);
+    QCOMPARE(f.Label1[2]->Top(), 7860.f + 350);
+    QCOMPARE(f.lblDomanda->FontSize(), 16.f);
+    QCOMPARE(f.Pulsante1[0]->accessibleName(), f.Label1[0]->accessibleName());
+    g.answer(1, false);
+    QCOMPARE(f.Label3->FontSize(), 17.f);
+    QCOMPARE(f.Picture1->Picture().cacheKey(), f.Image3->Picture().cacheKey());
+}
+
+void TestGame::equalScoreOpensNoDialog() {
+    Game g;
+    g.folder.write("Record.dat", "Record: 0 Anna\r\n0\r\n 4 \r\n");  // set 1 next; record 0
+    g.folder.write("D1.dat", fixtures::questionSet("uno", {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}));
+    g.start();
+    for (int q = 0; q < 10; ++q) {
+        g.answer(0, false);  // all wrong: 0 points, equal to the record
+        g.next();
+    }
+    QCOMPARE(g.form->DomandaCorrente, 11);
+    QCOMPARE(g.form->Label3->Caption(), verdict(0));
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(g.folder.read("Record.dat"), QByteArray("Record: 0 Anna\r\n0\r\n 1 \r\n"));
+}
+
+void TestGame::closingDialogSavesNothing() {
+    Game g;
+    g.start();
+    const QByteArray before = g.folder.read("Record.dat");
+    for (int q = 0; q < 10; ++q) {
+        g.answer(kSolutions1[q] - 1, false);
+        if (q < 9) g.next();
+    }
+    answerDialogWhenOpen("Nessuno", false);
+    g.next();
+    QCOMPARE(g.form->Label5->Caption(), QString("Record: 0"));
+    QVERIFY(!g.form->Label5->isVisible());
+    QCOMPARE(g.folder.read("Record.dat"), before);
+}
+
+void TestGame::recordThatCannotBeSavedIsShownAndReported() {
+    Game g;
+    g.start();
+    // The record file turns into a folder: it cannot be replaced.
+    QFile::remove(g.folder.file("Record.dat"));
+    QDir().mkpath(g.folder.file("Record.dat"));
+    for (int q = 0; q < 10; ++q) {
+        g.answer(kSolutions1[q] - 1, false);
+        if (q < 9) g.next();
+    }
+    answerDialogWhenOpen("Maria", true);
+    g.next();
+    QCOMPARE(g.form->Label5->Caption(), QString("Record: 1000 Maria"));
+    QVERIFY(g.form->Label5->isVisible());
+    QCOMPARE(g.prompts.size(), 1);
+    QCOMPARE(g.prompts[0].style, msgbox::Exclamation);
+    QVERIFY(g.prompts[0].text.contains("record"));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestGame::noEndsTheProgram() {
+    Game g;
+    g.start();
+    g.form->DomandaCorrente = 9;
+    g.form->Label4_Click();  // question 10
+    g.answer(0, false);  // wrong: no points, no record
+    g.next();
+    QVERIFY(!QApplication::activeModalWidget());
+    g.answers = {msgbox::No};
+    g.next();
+    QCOMPARE(g.exits, 1);
+}
+
+void TestGame::setOutsideRotationDoesNothingOnYes() {
+    Game g;
+    g.start();
+    g.form->DomandaCorrente = 10;
+    game::SerieCorrente = 9;
+    g.answers = {msgbox::Yes};
+    g.form->Label4_Click();  // ends the game (0 points, no dialog)
+    g.form->Label4_Click();  // the prompt
+    QCOMPARE(game::Punteggio, 0);
+    QCOMPARE(g.form->DomandaCorrente, 0);
+    QCOMPARE(g.form->lblTitolo->Caption(), QString());
+    g.form->Label4_Click();  // question 1 of the set already loaded
+    QCOMPARE(g.form->lblTitolo->Caption(), QString("Domanda 1"));
+    QCOMPARE(g.form->lblDomanda->Caption(), QString("uno domanda 1"));
+}
+
+void TestGame::missingNextSetShowsPreviousQuestions() {
+    Game g;
+    QFile::remove(g.folder.file("D2.dat"));
+    g.start();
+    g.form->DomandaCorrente = 10;
+    g.answers = {msgbox::Yes};
+    g.form->Label4_Click();
+    g.form->Label4_Click();
+    QCOMPARE(game::SerieCorrente, 2);
+    QCOMPARE(g.form->lblDomanda->Caption(), QString("uno domanda 1"));
+}
+
+void TestGame::dialogAsDefined() {
+    Game g;
+    g.start();
+    Dialog d(g.form.get(), g.form->Label5);
+    d.show();
+    QCoreApplication::processEvents();
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.windowTitle(), QString("Nuovo record"));
+    QCOMPARE(d.size(), QSize(402, 238));
+    QCOMPARE(d.pos(), QPoint(184, 250));
+    QCOMPARE(d.Text1->geometry(), QRect(36, 136, 333, 41));
+    QCOMPARE(d.OKButton->geometry(), QRect(282, 192, 101, 33));
+    QVERIFY(!d.OKButton->isDefault() && !d.OKButton->autoDefault());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.Text1));
+    QCOMPARE(d.Text1->text(), QString());
+    QCOMPARE(d.Text1->palette().color(QPalette::Base), QColor(255, 192, 128));
+    QCOMPARE(d.Text1->palette().color(QPalette::Text), QColor(255, 0, 0));
+    QCOMPARE(d.Text1->font().bold(), true);
+    QCOMPARE(d.Label2->Caption(), QString("Complimenti!!!"));
+    QCOMPARE(d.Label2->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(d.Label1->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+    QCOMPARE(d.Label1->FontSize(), 14.25f);
+    QCOMPARE(d.windowIcon().cacheKey(), g.form->windowIcon().cacheKey());
+    // Enter in the name does not press OK.
+    QTest::keyClick(d.Text1, Qt::Key_Return);
+    QVERIFY(d.isVisible());
+}
+
+QTEST_MAIN(TestGame)
+#include "test_game.moc"
