@@ -1,0 +1,165 @@
+#include "quiz/basictext.h"
+
+#include <QFile>
+#include <QHash>
+#include <QStringDecoder>
+#include <utility>
+
+namespace basic {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEndChar(char c) { return c == '\r' || c == '\n'; }
+
+// Unicode code point -> byte, built from the decoder itself so that encoding is
+// its exact inverse. QStringEncoder would write 0x1A for what it cannot map, and a
+// real 0x1A in a text could not be told apart from that.
+const QHash<char32_t, char>& encodeTable() {
+    static const QHash<char32_t, char> table = [] {
+        QHash<char32_t, char> t;
+        QByteArray all;
+        for (int b = 0; b < 256; ++b) all.append(char(b));
+        const QString chars = decode1252(all);
+        for (int b = 0; b < chars.size() && b < 256; ++b) t.insert(chars.at(b).unicode(), char(b));
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+QString decode1252(const QByteArray& bytes) {
+    QStringDecoder decoder("windows-1252");
+    return decoder.decode(bytes);
+}
+
+QByteArray encode1252(const QString& text) {
+    const auto& table = encodeTable();
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char32_t cp : text.toUcs4()) out.append(table.value(cp, '?'));
+    return out;
+}
+
+TextReader::TextReader(QByteArray bytes) : data_(std::move(bytes)) {}
+
+bool TextReader::atEnd() const { return pos_ >= data_.size(); }
+
+bool TextReader::atLineEnd() const { return !atEnd() && isLineEndChar(data_.at(pos_)); }
+
+void TextReader::skipLineEnd() {
+    if (atEnd()) return;
+    if (data_.at(pos_) == '\r' && pos_ + 1 < data_.size() && data_.at(pos_ + 1) == '\n') {
+        pos_ += 2;
+    } else if (isLineEndChar(data_.at(pos_))) {
+        ++pos_;
+    }
+}
+
+void TextReader::skipBlanks() {
+    while (!atEnd() && isBlank(data_.at(pos_))) ++pos_;
+}
+
+qsizetype TextReader::skipToDelimiter() {
+    while (!atEnd() && data_.at(pos_) != ',' && !isLineEndChar(data_.at(pos_))) ++pos_;
+    const qsizetype end = pos_;
+    if (!atEnd() && data_.at(pos_) == ',') {
+        ++pos_;
+    } else {
+        skipLineEnd();
+    }
+    return end;
+}
+
+std::optional<QString> TextReader::readLine() {
+    if (atEnd()) return std::nullopt;
+    const qsizetype start = pos_;
+    while (!atEnd() && !isLineEndChar(data_.at(pos_))) ++pos_;
+    const QByteArray line = data_.mid(start, pos_ - start);
+    skipLineEnd();
+    return decode1252(line);
+}
+
+std::optional<QString> TextReader::readField() {
+    skipBlanks();
+    if (atEnd()) return std::nullopt;
+    if (atLineEnd()) {
+        skipLineEnd();
+        return QString();
+    }
+    if (data_.at(pos_) == '"') {
+        const qsizetype start = ++pos_;
+        while (!atEnd() && data_.at(pos_) != '"' && !isLineEndChar(data_.at(pos_))) ++pos_;
+        const QByteArray field = data_.mid(start, pos_ - start);
+        if (!atEnd() && data_.at(pos_) == '"') ++pos_;
+        skipToDelimiter();
+        return decode1252(field);
+    }
+    const qsizetype start = pos_;
+    qsizetype end = skipToDelimiter();
+    while (end > start && isBlank(data_.at(end - 1))) --end;
+    return decode1252(data_.mid(start, end - start));
+}
+
+std::optional<qint16> TextReader::readNumber() {
+    const qsizetype before = pos_;
+    while (!atEnd() && (isBlank(data_.at(pos_)) || isLineEndChar(data_.at(pos_)))) ++pos_;
+    if (atEnd()) {
+        pos_ = before;
+        return std::nullopt;
+    }
+    const qsizetype start = pos_;
+    const QByteArray field = data_.mid(start, skipToDelimiter() - start).trimmed();
+
+    qsizetype i = 0;
+    const bool negative = !field.isEmpty() && field.at(0) == '-';
+    if (!field.isEmpty() && (field.at(0) == '-' || field.at(0) == '+')) ++i;
+    if (i == field.size()) return std::nullopt;
+    long value = 0;
+    for (; i < field.size(); ++i) {
+        const char c = field.at(i);
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > 32768) return std::nullopt;  // stop long digit runs early
+    }
+    if (negative) value = -value;
+    if (value < -32768 || value > 32767) return std::nullopt;
+    return static_cast<qint16>(value);
+}
+
+QByteArray textLine(const QString& text) { return encode1252(text) + "\r\n"; }
+
+QByteArray numberLine(qint16 value) { return str(value).toLatin1() + " \r\n"; }
+
+QString str(int value) {
+    return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
+}
+
+double leadingNumber(const QString& text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text.at(i) == u' ' || text.at(i) == u'\t')) ++i;
+    const qsizetype start = i;
+    if (i < n && (text.at(i) == u'-' || text.at(i) == u'+')) ++i;
+    auto isDigit = [&](qsizetype k) { return k < n && text.at(k) >= u'0' && text.at(k) <= u'9'; };
+    bool anyDigit = false;
+    for (; isDigit(i); ++i) anyDigit = true;
+    if (i < n && text.at(i) == u'.') {
+        for (++i; isDigit(i); ++i) anyDigit = true;
+    }
+    if (!anyDigit) return 0;
+    return text.mid(start, i - start).toDouble();
+}
+
+std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxSize) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // Read one byte more than allowed: a file that delivers it is too large, whatever
+    // size it claims (a device or a pipe may claim none).
+    QByteArray bytes = file.read(maxSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > maxSize) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace basic
