@@ -1,0 +1,28 @@
+#include "quiz/questionset.h"
+
+#include "quiz/basictext.h"
+
+QString questionSetPath(const QString& programFolder, qint16 serie) {
+    return programFolder + QStringLiteral("/Files/D") + QString::number(serie) +
+           QStringLiteral(".dat");
+}
+
+bool readQuestionSet(const QString& path, QuestionSet& set) {
+    const std::optional<QByteArray> bytes = basic::readSmallFile(path);
+    if (!bytes) return false;
+    basic::TextReader in(*bytes);
+
+    // Each read that fails leaves its entry as it was and the reading goes on.
+    auto readLineInto = [&in](QString& entry) {
+        if (auto line = in.readLine()) entry = *line;
+    };
+    for (int q = 0; q < kQuestionsPerGame; ++q) readLineInto(set.Domande[q]);
+    for (int a = 0; a < 3; ++a) {
+        for (int q = 0; q < kQuestionsPerGame; ++q) readLineInto(set.Risposte[a][q]);
+    }
+    for (int q = 0; q < kQuestionsPerGame; ++q) {
+        if (auto number = in.readNumber()) set.Soluzioni[q] = *number;
+    }
+    for (int q = 0; q < kQuestionsPerGame; ++q) readLineInto(set.Spiegazioni[q]);
+    return true;
+}
