@@ -21,7 +21,9 @@ QString recordFilePath(const QString& programFolder);
 RecordContents readRecordFile(const QString& path);
 
 // Replaces the file atomically with the three lines (the old file or the new one
-// survives a crash). Returns false when it could not be written.
+// survives a crash or a full disk). Returns false, leaving the old file as it was,
+// when it could not be written; a file without any write permission counts as
+// read-only, for root too.
 bool writeRecordFile(const QString& path, const QString& caption, const QString& tag, qint16 serie);
 
 // The next question set: 1, 2, 3, 4, then 1 again; any value above 4 (or that cannot

@@ -1,0 +1,318 @@
+// The record file: its three lines read and written, set rotation, label visibility, names.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QtTest>
+#include <csignal>
+
+#include "quiz/recordfile.h"
+#include "support/fixtures.h"
+
+class TestRecordFile : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void nextSerie_data();
+    void nextSerie();
+    void labelVisible_data();
+    void labelVisible();
+    void read_data();
+    void read();
+    void nothingToRead_data();
+    void nothingToRead();
+    void writeReadsBackByteForByte_data();
+    void writeReadsBackByteForByte();
+    void longNameStoredWithSixteen();
+    void cutName_data();
+    void cutName();
+    void newRecordCaption_data();
+    void newRecordCaption();
+    void writeFails_data();
+    void writeFails();
+    void failedWriteMidwayKeepsOldBytes();
+    void readOnlyFolderRefusesWrite();
+    void unreadableFileReadsNothing();
+};
+
+void TestRecordFile::nextSerie_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("next");
+    QTest::addRow("1") << 1 << 2;
+    QTest::addRow("2") << 2 << 3;
+    QTest::addRow("3") << 3 << 4;
+    QTest::addRow("4") << 4 << 1;
+    QTest::addRow("0 at first start") << 0 << 1;
+    QTest::addRow("5 edited") << 5 << 1;
+    QTest::addRow("largest") << 32767 << 1;
+    QTest::addRow("negative raised") << -3 << -2;
+}
+
+void TestRecordFile::nextSerie() {
+    QFETCH(int, stored);
+    QFETCH(int, next);
+    QCOMPARE(int(::nextSerie(qint16(stored))), next);
+}
+
+void TestRecordFile::labelVisible_data() {
+    QTest::addColumn<QString>("scoreText");
+    QTest::addColumn<bool>("visible");
+    QTest::addRow("700") << "700" << true;
+    QTest::addRow("1") << "1" << false;
+    QTest::addRow("0") << "0" << false;
+    QTest::addRow("empty") << "" << false;
+    QTest::addRow("2") << "2" << true;
+    QTest::addRow("caption as score text") << "Record: 700 Giovanni" << false;
+}
+
+void TestRecordFile::labelVisible() {
+    QFETCH(QString, scoreText);
+    QFETCH(bool, visible);
+    QCOMPARE(recordLabelVisible(scoreText), visible);
+}
+
+void TestRecordFile::read_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("caption");  // "<none>" when not read
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<int>("serie");  // -1 when not read
+    QTest::addColumn<QString>("scoreText");
+    QTest::addRow("freshly created") << QByteArray("Record: 0\r\n\r\n 1 \r\n") << "Record: 0"
+                                     << "" << 1 << "";
+    QTest::addRow("after a record")
+        << QByteArray("Record: 700 Giovanni\r\n700\r\n 3 \r\n") << "Record: 700 Giovanni"
+        << "700" << 3 << "700";
+    QTest::addRow("caption with commas and quotes")
+        << QByteArray("Record: 700 Rossi, \"Gio\"\r\n700\r\n 2 \r\n")
+        << "Record: 700 Rossi, \"Gio\""
+        << "700" << 2 << "700";
+    QTest::addRow("one line") << QByteArray("Record: 900 Anna\r\n") << "Record: 900 Anna"
+                              << "<none>" << -1 << "Record: 900 Anna";
+    QTest::addRow("two lines") << QByteArray("Record: 900 Anna\r\n900\r\n") << "Record: 900 Anna"
+                               << "900" << -1 << "900";
+    QTest::addRow("empty file") << QByteArray() << "<none>"
+                                << "<none>" << -1 << "";
+    QTest::addRow("quoted tag") << QByteArray("R\r\n\"800\"\r\n 4 \r\n") << "R"
+                                << "800" << 4 << "800";
+    QTest::addRow("bad set number") << QByteArray("R\r\n700\r\ndue\r\n") << "R"
+                                    << "700" << -1 << "700";
+    QTest::addRow("lone cr and lf") << QByteArray("R\r700\n 2 ") << "R"
+                                    << "700" << 2 << "700";
+}
+
+void TestRecordFile::read() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, caption);
+    QFETCH(QString, tag);
+    QFETCH(int, serie);
+    QFETCH(QString, scoreText);
+    fixtures::ProgramFolder folder;
+    folder.write("Record.dat", bytes);
+    const RecordContents r = readRecordFile(recordFilePath(folder.path()));
+    QCOMPARE(r.caption.value_or("<none>"), caption);
+    QCOMPARE(r.tag.value_or("<none>"), tag);
+    QCOMPARE(int(r.serie.value_or(-1)), serie);
+    QCOMPARE(r.scoreText, scoreText);
+}
+
+void TestRecordFile::nothingToRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("missing") << "missing";
+    QTest::addRow("a folder named Record.dat") << "folder";
+    QTest::addRow("dangling link") << "dangling";
+    QTest::addRow("larger than 1 MiB") << "big";
+}
+
+void TestRecordFile::nothingToRead() {
+    QFETCH(QString, kind);
+    fixtures::ProgramFolder folder;
+    const QString path = folder.file("Record.dat");
+    if (kind == "folder") QVERIFY(QDir().mkpath(path));
+    if (kind == "dangling") QVERIFY(QFile::link(folder.file("gone.dat"), path));
+    if (kind == "big") {
+        folder.write("Record.dat", "Record: 700 X\r\n700\r\n 2 \r\n" + QByteArray(2 << 20, ' '));
+    }
+    const RecordContents r = readRecordFile(path);
+    QVERIFY(!r.caption && !r.tag && !r.serie);
+    QCOMPARE(r.scoreText, QString());
+    QVERIFY(!recordLabelVisible(r.scoreText));
+}
+
+void TestRecordFile::writeReadsBackByteForByte_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<int>("serie");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addRow("fresh") << "Record: 0"
+                           << "" << 1 << QByteArray("Record: 0\r\n\r\n 1 \r\n");
+    QTest::addRow("record") << "Record: 700 Giovanni"
+                            << "700" << 3 << QByteArray("Record: 700 Giovanni\r\n700\r\n 3 \r\n");
+    QTest::addRow("commas and quotes")
+        << "Record: 700 Rossi, \"Gio\", e \"Lu\""
+        << "700" << 4 << QByteArray("Record: 700 Rossi, \"Gio\", e \"Lu\"\r\n700\r\n 4 \r\n");
+    QTest::addRow("accents") << QString::fromUtf8("Record: 1000 Niccolò €") << "1000" << 2
+                             << QByteArray("Record: 1000 Niccol\xF2 \x80\r\n1000\r\n 2 \r\n");
+    QTest::addRow("negative set") << "R"
+                                  << "5" << -5 << QByteArray("R\r\n5\r\n-5 \r\n");
+}
+
+void TestRecordFile::writeReadsBackByteForByte() {
+    QFETCH(QString, caption);
+    QFETCH(QString, tag);
+    QFETCH(int, serie);
+    QFETCH(QByteArray, bytes);
+    fixtures::ProgramFolder folder;
+    const QString path = recordFilePath(folder.path());
+    folder.write("Record.dat", "an older and much longer record file\r\n\r\n\r\n\r\n");
+    QVERIFY(writeRecordFile(path, caption, tag, qint16(serie)));
+    QCOMPARE(folder.read("Record.dat"), bytes);
+
+    const RecordContents r = readRecordFile(path);
+    QCOMPARE(r.caption.value_or("<none>"), caption);
+    QCOMPARE(r.tag.value_or("<none>"), tag);
+    QCOMPARE(int(r.serie.value_or(-1)), serie);
+    // What was read, written again, gives the same bytes.
+    QVERIFY(writeRecordFile(path, *r.caption, *r.tag, *r.serie));
+    QCOMPARE(folder.read("Record.dat"), bytes);
+    QCOMPARE(QDir(folder.path() + "/Files").entryList(QDir::Files | QDir::Hidden),
+             QStringList{"Record.dat"});
+}
+
+void TestRecordFile::longNameStoredWithSixteen() {
+    fixtures::ProgramFolder folder;
+    const QString path = recordFilePath(folder.path());
+    const QString caption = ::newRecordCaption(700, "Bartolomeo Zebedeo");  // 18 characters
+    QCOMPARE(caption, QString("Record: 700 Bartolomeo Zebed"));
+    QVERIFY(writeRecordFile(path, ::newRecordCaption(700, "GiovanniBattista1234"), "700", 2));
+    QCOMPARE(folder.read("Record.dat"),
+             QByteArray("Record: 700 GiovanniBattista\r\n700\r\n 2 \r\n"));
+    QCOMPARE(readRecordFile(path).caption.value_or(""), QString("Record: 700 GiovanniBattista"));
+}
+
+void TestRecordFile::cutName_data() {
+    const QString e = QString::fromUtf8("é");
+    const QString eDecomposed = QString("e") + QChar(0x0301);
+    const QString qAcute = QString("q") + QChar(0x0301);  // has no composed form
+    const QString emoji = QString::fromUtf8("😀");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cut");
+    QTest::addRow("shorter kept") << "Anna"
+                                  << "Anna";
+    QTest::addRow("exactly 16") << "ABCDEFGHIJKLMNOP"
+                                << "ABCDEFGHIJKLMNOP";
+    QTest::addRow("20 cut to 16") << "ABCDEFGHIJKLMNOPQRST"
+                                  << "ABCDEFGHIJKLMNOP";
+    QTest::addRow("empty") << ""
+                           << "";
+    QTest::addRow("surrogate pairs") << emoji.repeated(17) << emoji.repeated(16);
+    QTest::addRow("pair at the edge") << "a" + emoji.repeated(20) << "a" + emoji.repeated(15);
+    QTest::addRow("composed after normalising") << eDecomposed.repeated(20) << e.repeated(16);
+    QTest::addRow("mark kept with its letter") << qAcute.repeated(20) << qAcute.repeated(16);
+}
+
+void TestRecordFile::cutName() {
+    QFETCH(QString, name);
+    QFETCH(QString, cut);
+    QCOMPARE(::cutName(name, 16), cut);
+}
+
+void TestRecordFile::newRecordCaption_data() {
+    QTest::addColumn<int>("score");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addRow("name") << 700 << "Giovanni"
+                          << "Record: 700 Giovanni";
+    QTest::addRow("empty name") << 700 << ""
+                                << "Record: 700 ";
+    QTest::addRow("commas kept") << 1000 << "Rossi, \"Gio\""
+                                 << "Record: 1000 Rossi, \"Gio\"";
+}
+
+void TestRecordFile::newRecordCaption() {
+    QFETCH(int, score);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QCOMPARE(::newRecordCaption(score, name), caption);
+}
+
+void TestRecordFile::writeFails_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("missing folder") << "missing folder";
+    QTest::addRow("a folder named Record.dat") << "folder";
+    QTest::addRow("a file where the folder should be") << "file as folder";
+    QTest::addRow("read-only file") << "read-only";
+}
+
+void TestRecordFile::writeFails() {
+    QFETCH(QString, kind);
+    fixtures::ProgramFolder folder;
+    const QByteArray old = "Record: 700 Giovanni\r\n700\r\n 3 \r\n";
+    QString path = recordFilePath(folder.path());
+    if (kind == "missing folder") path = folder.path() + "/Nothing/Record.dat";
+    if (kind == "folder") QVERIFY(QDir().mkpath(path));
+    if (kind == "file as folder") {
+        folder.write("Sub", "a file");
+        path = folder.file("Sub/Record.dat");
+    }
+    if (kind == "read-only") {
+        folder.write("Record.dat", old);
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    }
+
+    QVERIFY(!writeRecordFile(path, "Record: 900 Anna", "900", 4));
+
+    if (kind == "read-only") QCOMPARE(folder.read("Record.dat"), old);
+    if (kind == "folder") QVERIFY(QFileInfo(path).isDir());
+    if (kind == "missing folder") QVERIFY(!QFileInfo::exists(folder.path() + "/Nothing"));
+    // No temporary file is left behind.
+    QCOMPARE(QDir(folder.path() + "/Files").entryList(QDir::Files | QDir::Hidden).size(),
+             kind == "read-only" || kind == "file as folder" ? 1 : 0);
+}
+
+void TestRecordFile::failedWriteMidwayKeepsOldBytes() {
+    // A full disk while saving: the file size limit makes the write fail part way,
+    // also for root. The old record must survive whole.
+    fixtures::ProgramFolder folder;
+    const QString path = recordFilePath(folder.path());
+    const QByteArray old = "Record: 700 Giovanni\r\n700\r\n 3 \r\n";
+    folder.write("Record.dat", old);
+
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    const bool written = writeRecordFile(path, "Record: 900 " + QString(200, 'x'), "900", 4);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!written);
+    QCOMPARE(folder.read("Record.dat"), old);
+    QCOMPARE(QDir(folder.path() + "/Files").entryList(QDir::Files | QDir::Hidden),
+             QStringList{"Record.dat"});
+}
+
+void TestRecordFile::readOnlyFolderRefusesWrite() {
+    if (geteuid() == 0) QSKIP("root may write into a read-only folder");
+    fixtures::ProgramFolder folder;
+    const QString files = folder.path() + "/Files";
+    const QByteArray old = "Record: 700 Giovanni\r\n700\r\n 3 \r\n";
+    folder.write("Record.dat", old);
+    QVERIFY(QFile::setPermissions(files, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const bool written = writeRecordFile(recordFilePath(folder.path()), "Record: 900 A", "900", 4);
+    QFile::setPermissions(files,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(!written);
+    QCOMPARE(folder.read("Record.dat"), old);
+}
+
+void TestRecordFile::unreadableFileReadsNothing() {
+    if (geteuid() == 0) QSKIP("root may read a file without read permission");
+    fixtures::ProgramFolder folder;
+    folder.write("Record.dat", "Record: 700 Giovanni\r\n700\r\n 3 \r\n");
+    QVERIFY(QFile::setPermissions(folder.file("Record.dat"), QFileDevice::Permissions()));
+    const RecordContents r = readRecordFile(folder.file("Record.dat"));
+    QVERIFY(!r.caption && !r.tag && !r.serie);
+}
+
+QTEST_GUILESS_MAIN(TestRecordFile)
+#include "test_recordfile.moc"
