@@ -100,6 +100,8 @@ private Q_SLOTS:
     void setOutsideRotationDoesNothingOnYes();
     void missingNextSetShowsPreviousQuestions();
     void dialogAsDefined();
+    void keyboardPlaysLikeTheMouse();
+    void lineBreaksInTheNameDoNotSplitTheRecord();
 };
 
 void TestGame::fullGameNewRecordAndNextSet() {
@@ -317,6 +319,47 @@ void TestGame::dialogAsDefined() {
     // Enter in the name does not press OK.
     QTest::keyClick(d.Text1, Qt::Key_Return);
     QVERIFY(d.isVisible());
+}
+
+void TestGame::keyboardPlaysLikeTheMouse() {
+    Game g;
+    g.start();
+    Form1& f = *g.form;
+    QTest::keyClick(&f, Qt::Key_2);  // question 1: the right answer is 2
+    QCOMPARE(game::Punteggio, 100);
+    QVERIFY(f.Image6->isVisible());
+    QVERIFY(f.Picture1->isVisible());
+    QTest::keyClick(&f, Qt::Key_1);  // the panel is open: no second answer
+    QCOMPARE(game::Punteggio, 100);
+    QVERIFY(f.Image6->isVisible());
+    QTest::keyClick(&f, Qt::Key_Return);  // continue
+    QCOMPARE(f.lblTitolo->Caption(), QString("Domanda 2"));
+    QTest::keyClick(&f, Qt::Key_Space);  // no panel: nothing happens
+    QCOMPARE(f.lblTitolo->Caption(), QString("Domanda 2"));
+    QTest::keyClick(&f, Qt::Key_3, Qt::KeypadModifier);  // keypad 3: wrong for question 2
+    QCOMPARE(game::Punteggio, 100);
+    QVERIFY(f.Image5->isVisible());
+    QTest::keyClick(&f, Qt::Key_Space);
+    QCOMPARE(f.lblTitolo->Caption(), QString("Domanda 3"));
+    QVERIFY(g.sound.played.filter("Si.wav").size() == 1 && g.sound.played.filter("No.wav").size() == 1);
+}
+
+void TestGame::lineBreaksInTheNameDoNotSplitTheRecord() {
+    Game g;
+    g.start();
+    g.form->DomandaCorrente = 9;
+    g.form->Label4_Click();
+    g.answer(kSolutions1[9] - 1, false);
+    QTimer::singleShot(50, [] {
+        auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        d->Text1->setText(QString("Anna") + QChar(13) + QChar(10) + "Rossi");
+        d->OKButton_Click();
+    });
+    g.next();
+    const QByteArray record = g.folder.read("Record.dat");
+    QCOMPARE(record.count("\r\n"), 3);
+    QVERIFY(record.startsWith("Record: 100 Anna"));
 }
 
 QTEST_MAIN(TestGame)

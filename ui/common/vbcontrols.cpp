@@ -1,5 +1,6 @@
 #include "ui/common/vbcontrols.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 namespace {
@@ -19,6 +20,11 @@ void VbLabel::setCaption(const QString& caption) {
     setText(shownText(caption));
     setAccessibleName(shownText(caption).simplified());
     if (autoSize_) fit();
+    // A screen reader hears the new text as it appears.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void VbLabel::setFont(const QString& family, float points, int weight, bool underline) {

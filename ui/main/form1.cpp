@@ -56,6 +56,7 @@ Form1::Form1(Form1Services services) : services_(std::move(services)) {
     setObjectName("Form1");
     setWindowTitle("Stellaro");
     setWindowIcon(applicationIcon());
+    setFocusPolicy(Qt::StrongFocus);
     buildControls();
     buildMenus();
     resize(kClientWidthPx, kClientHeightPx + menuBar()->sizeHint().height());
@@ -174,7 +175,7 @@ void Form1::play(const QString& file) {
 void Form1::Form_Load() {
     AzzeraEvidenziazioni();
 
-    const QString recordPath = recordFilePath(programFolder());
+    const QString recordPath = recordFile();
     const RecordContents record = readRecordFile(recordPath);
     if (record.caption) Label5->setCaption(*record.caption);
     if (record.tag) Label5->Tag = *record.tag;
@@ -232,6 +233,9 @@ void Form1::describeAnswers() {
 
 void Form1::describePanel() {
     Picture1->setAccessibleName(Label3->accessibleName());
+    Picture1->setAccessibleDescription(Image6->isVisibleTo(client)   ? Image6->accessibleName()
+                                       : Image5->isVisibleTo(client) ? Image5->accessibleName()
+                                                                     : QString());
     QAccessibleEvent event(Picture1, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }
@@ -439,4 +443,17 @@ void Form1::mnuInformazioni_Click() {
 
 // ---- Keyboard ----
 
-void Form1::keyPressEvent(QKeyEvent* event) { QMainWindow::keyPressEvent(event); }
+// Keys 1, 2 and 3 answer like a click on that answer; Enter or Space on the open panel
+// acts as its continue arrow. They obey the same rules as the mouse.
+void Form1::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key >= Qt::Key_1 && key <= Qt::Key_3 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (!Picture1->isVisible()) Label1_Click(key - Qt::Key_1);
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        if (Picture1->isVisible()) Label4_Click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}

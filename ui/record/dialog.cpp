@@ -74,10 +74,14 @@ Dialog::Dialog(QWidget* mainWindow, VbLabel* recordLabel)
 }
 
 void Dialog::OKButton_Click() {
-    const QString caption = newRecordCaption(game::Punteggio, Text1->text());
+    // A pasted line break would split the record file's first line.
+    QString name = Text1->text();
+    for (QChar& c : name)
+        if (c.category() == QChar::Other_Control) c = QChar(' ');
+    const QString caption = newRecordCaption(game::Punteggio, name);
     recordLabel_->setCaption(caption);
     recordLabel_->show();
-    if (!writeRecordFile(recordFilePath(programFolder()), caption, QString::number(game::Punteggio),
+    if (!writeRecordFile(recordFile(), caption, QString::number(game::Punteggio),
                          game::SerieCorrente)) {
         // The record stays on show for this run; the player must know it was not kept.
         msgbox::show("Non è stato possibile salvare il record.", msgbox::Exclamation, "Attenzione", this);

@@ -1,0 +1,195 @@
+#include "ui/about/frmabout.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+
+#include "platform/programfolder.h"
+#include "platform/webopener.h"
+#include "ui/common/pictures.h"
+#include "version.h"
+
+namespace {
+// Client size in twips.
+constexpr float kClientWidth = 6375, kClientHeight = 3645;
+// Where the credits start, just below the visible part of the panel.
+constexpr float kCreditsStart = 2200;
+constexpr float kCreditsStep = 10;
+constexpr qint16 kStillTicks = 120;
+constexpr int kTickMs = 10;
+// The pointing hand's fingertip.
+constexpr int kPointerHotX = 10, kPointerHotY = 1;
+
+const QColor kBlue(0x02, 0x5C, 0xCA);
+
+QIcon sunIcon() {
+    QIcon icon;
+    for (int size : {32, 48, 64}) {
+        const QString path = QString(":/pictures/sun_%1.png").arg(size);
+        if (QFile::exists(path)) icon.addFile(path, QSize(size, size));
+    }
+    return icon;
+}
+}  // namespace
+
+frmAbout* frmAbout::open(QWidget* mainWindow, WebOpener& web) {
+    if (mainWindow) mainWindow->hide();
+    auto* about = new frmAbout(mainWindow, web);
+    about->setWindowTitle("Informazioni");
+    about->lblVersion->setCaption(QString("Rel. %1.%2.%3")
+                                      .arg(appversion::major)
+                                      .arg(appversion::minor)
+                                      .arg(appversion::revision));
+    const QString cr2(2, QChar(13));
+    about->lblDescription->setCaption(
+        "Il programma per testare la propria conoscenza del Vangelo in modo divertente." + cr2 +
+        "Le domande presenti nel gioco sono tratte dal Vangelo CEI (Conferenza Episcopale "
+        "Italiana)");
+    about->lblCopyright->setCaption(about->lblCopyright->Caption() + kRightsSuffix);
+    about->show();
+    return about;
+}
+
+frmAbout::frmAbout(QWidget* mainWindow, WebOpener& web)
+    : QWidget(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      mainWindow_(mainWindow),
+      web_(web) {
+    installFontSubstitutes();
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("About");
+    setWindowIcon(sunIcon());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    QFont windowFont("Verdana");
+    windowFont.setPixelSize(pointsToPixels(8.25));
+    setFont(windowFont);
+    const QSize client(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
+    setFixedSize(client);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, client,
+                                 screen->availableGeometry())
+                 .topLeft());
+
+    imgTitle = new VbImage(this);
+    imgTitle->setTwips(0, 0, 1155, 1125);
+    imgTitle->setPicture(loadPicture("sun.jpg"));
+
+    lblTitle = new VbLabel(this);
+    lblTitle->setTwips(1260, 360, 3210, 375);
+    lblTitle->setFont("Verdana", 15.75f, QFont::Bold);
+    lblTitle->setForeColor(kBlue);
+    lblTitle->setAutoSize(true);
+    lblTitle->setCaption("Stellaro Free");
+
+    lblVersion = new VbLabel(this);
+    lblVersion->setTwips(4680, 540, 720, 195);
+    lblVersion->setFont("Verdana", 8.25f, QFont::Bold);
+    lblVersion->setForeColor(QColor(128, 0, 0));
+    lblVersion->setAutoSize(true);
+    lblVersion->setCaption("Rel. 1.0");
+
+    Frame1 = new VbPictureBox(this, kBlue);
+    Frame1->setTwips(-60, 1140, 6495, 25);
+
+    Picture1 = new VbPictureBox(this, Qt::white);
+    Picture1->setTwips(210, 1170, 5940, 2235);
+
+    Picture2 = new VbPictureBox(Picture1, Qt::white);
+    Picture2->setTwips(60, 0, 5775, 4155);
+
+    lblDescription = new VbLabel(Picture2);
+    lblDescription->setTwips(300, 0, 5235, 1095);
+    lblDescription->setFont("Verdana", 9.0f);
+    lblDescription->setForeColor(QColor(40, 86, 147));
+    lblDescription->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblDescription->setCaption("Descrizione");
+
+    lblCopyright = new VbLabel(Picture2);
+    lblCopyright->setTwips(690, 1410, 4380, 435);
+    lblCopyright->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblCopyright->setCaption("Copyright \u00A9 Gli autori di Stellaro");
+
+    Image1 = new VbImage(Picture2);
+    Image1->setTwips(1740, 2040, 2250, 1800);
+    Image1->setPicture(loadPicture("logo.png"));
+
+    lblHomePageCap = new VbLabel(Picture2);
+    lblHomePageCap->setTwips(720, 3870, 1050, 195);
+    lblHomePageCap->setAutoSize(true);
+    lblHomePageCap->setCaption("Home Page:");
+
+    lblHomePage = new VbLabel(Picture2);
+    lblHomePage->setTwips(1860, 3840, 3255, 255);
+    lblHomePage->setFont("Arial", 11.25f, QFont::Normal, true);
+    lblHomePage->setForeColor(QColor(255, 0, 0));
+    lblHomePage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblHomePage->setAutoSize(true);
+    lblHomePage->setCaption(makerHomePage().toString());
+    const QPixmap hand(programFolder() + "/Files/Indica.ico");
+    if (!hand.isNull()) lblHomePage->setCursor(QCursor(hand, kPointerHotX, kPointerHotY));
+
+    // Clicks that close the window; the logo, "Home Page:", the panel and the rule
+    // take their clicks without doing anything.
+    for (auto* label : {lblTitle, lblVersion, lblDescription, lblCopyright})
+        label->onClick = [this] { closeWindow(); };
+    imgTitle->onClick = [this] { closeWindow(); };
+    lblHomePage->onClick = [this] { web_.open(makerHomePage()); };
+
+    Timer1 = new QTimer(this);
+    connect(Timer1, &QTimer::timeout, this, &frmAbout::Timer1_Timer);
+
+    Form_Load();
+}
+
+void frmAbout::Form_Load() {
+    Timer1->start(kTickMs);
+    Picture2->setTop(kCreditsStart);
+    ContatoreTitoli = 0;
+}
+
+void frmAbout::Timer1_Timer() {
+    // Up by a step until the credits' bottom edge is level with the panel's, then
+    // still for a while, then up and out at the top, and again from below.
+    const float gap = Picture1->Height() - Picture2->Height();
+    if (gap < Picture2->Top()) {
+        Picture2->setTop(Picture2->Top() - kCreditsStep);
+    } else {
+        ContatoreTitoli = static_cast<qint16>(ContatoreTitoli + 1);
+        if (ContatoreTitoli > kStillTicks) Picture2->setTop(Picture2->Top() - kCreditsStep);
+    }
+    if (-Picture2->Height() > Picture2->Top()) {
+        Picture2->setTop(kCreditsStart);
+        ContatoreTitoli = 0;
+    }
+}
+
+bool frmAbout::timerActive() const { return Timer1->isActive(); }
+
+void frmAbout::closeWindow() { close(); }
+
+void frmAbout::closeEvent(QCloseEvent* event) {
+    Timer1->stop();
+    if (mainWindow_) mainWindow_->show();
+    event->accept();
+}
+
+void frmAbout::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void frmAbout::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    if (click) closeWindow();
+}

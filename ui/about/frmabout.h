@@ -1,0 +1,53 @@
+// The information window: title, release, description and credits that scroll without end.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "ui/common/vbcontrols.h"
+
+class QTimer;
+class WebOpener;
+
+class frmAbout : public QWidget {
+  public:
+    // Hides the main window and shows a freshly loaded information window with its
+    // texts; closing it brings the main window back. The window deletes itself.
+    static frmAbout* open(QWidget* mainWindow, WebOpener& web);
+
+    frmAbout(QWidget* mainWindow, WebOpener& web);
+
+    void Timer1_Timer();
+    bool timerActive() const;
+
+    VbImage* imgTitle;
+    VbLabel* lblTitle;
+    VbLabel* lblVersion;
+    VbPictureBox* Frame1;
+    VbPictureBox* Picture1;
+    VbPictureBox* Picture2;
+    VbLabel* lblDescription;
+    VbLabel* lblCopyright;
+    VbImage* Image1;
+    VbLabel* lblHomePageCap;
+    VbLabel* lblHomePage;
+
+    qint16 ContatoreTitoli = 0;
+
+    // Added to the rights line at each opening.
+    static constexpr const char* kRightsSuffix = " 2024-2026";
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    void Form_Load();
+    void closeWindow();
+
+    QTimer* Timer1;
+    QPointer<QWidget> mainWindow_;
+    WebOpener& web_;
+    bool pressed_ = false;
+};
