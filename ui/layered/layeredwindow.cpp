@@ -86,7 +86,6 @@ LayeredWindow::~LayeredWindow() = default;
 void LayeredWindow::MakeTrans(const QString& path, QWidget* window) {
     UnloadPNGForm();
     if (!window) return;
-    window_ = window;
 
     offscreen_ = QImage(window->size(), QImage::Format_ARGB32_Premultiplied);
     offscreen_.fill(Qt::transparent);
@@ -104,8 +103,9 @@ void LayeredWindow::MakeTrans(const QString& path, QWidget* window) {
     const bool wasVisible = window->isVisible();
     const QRegion visible = offscreen_.isNull() ? QRegion() : visiblePixels(offscreen_);
     window->setWindowFlag(Qt::FramelessWindowHint, true);
-    // Clicks on see-through pixels go to whatever lies behind; a window that shows
-    // nothing takes no input at all (an empty mask would mean "no mask").
+    // Clicks on see-through pixels go to whatever lies behind. Qt has no input-only
+    // shape, so the mask also clips drawing, which only takes away clear pixels. A
+    // window that shows nothing takes no input at all (an empty mask means "no mask").
     window->setWindowFlag(Qt::WindowTransparentForInput, visible.isEmpty());
     window->setAttribute(Qt::WA_TranslucentBackground, true);
     if (visible.isEmpty())
@@ -122,5 +122,4 @@ void LayeredWindow::MakeTrans(const QString& path, QWidget* window) {
 void LayeredWindow::UnloadPNGForm() {
     painter_.reset();
     offscreen_ = QImage();
-    window_.clear();
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QImage>
-#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -30,6 +29,5 @@ class LayeredWindow {
 
   private:
     QImage offscreen_;
-    QPointer<QWidget> window_;
     std::unique_ptr<QObject> painter_;
 };

@@ -23,10 +23,10 @@ int& failingLoadStep() {
     return step;
 }
 
-void endProgram() { std::exit(0); }
+[[noreturn]] void endAtOnce() { std::_Exit(0); }
 
-std::function<void()>& exitFunction() {
-    static std::function<void()> f = endProgram;
+std::function<void()>& endProgramFunction() {
+    static std::function<void()> f = endAtOnce;
     return f;
 }
 
@@ -38,8 +38,8 @@ const frmAvvio::LoadError kOverflow{"Overflow", 6};
 
 void frmAvvio::setFailingLoadStepForTesting(int step) { failingLoadStep() = step; }
 
-void frmAvvio::setExitFunctionForTesting(std::function<void()> f) {
-    exitFunction() = f ? std::move(f) : endProgram;
+void frmAvvio::setEndProgram(std::function<void()> f) {
+    endProgramFunction() = f ? std::move(f) : endAtOnce;
 }
 
 frmAvvio::frmAvvio()
@@ -71,7 +71,8 @@ frmAvvio::~frmAvvio() = default;
 void frmAvvio::Form_Load() {
     const int failing = failingLoadStep();
 
-    // A failed creation is reported and, if the player goes on, so is the call below.
+    // Each failing step is reported; going on after a failed creation makes the
+    // painting step fail as well, which is reported in turn.
     std::optional<LoadError> error;
     if (failing == 2) {
         error = kOutOfMemory;
@@ -84,7 +85,6 @@ void frmAvvio::Form_Load() {
     }
     if (error && !reportLoadError(*error)) return;
 
-    // The picture lies in "Files"; the name is case-sensitive on some systems.
     if (!finestraPNG_)
         error = kNoObject;
     else if (failing == 3)
@@ -95,6 +95,7 @@ void frmAvvio::Form_Load() {
         reportLoadError(*error);
         return;
     }
+    // "Files" as the folder is spelt on disk: file names are case-sensitive on some systems.
     finestraPNG_->MakeTrans(programFolder() + "/Files/splash.png", this);
 }
 
@@ -105,7 +106,7 @@ bool frmAvvio::reportLoadError(const LoadError& error) {
                          "Si desidera proseguire ugualmente l'esecuzione del programma?";
     const QString title = "Errore sul modulo \"frmAvvio - Form_Load\"";
     if (msgbox::show(text, msgbox::Exclamation | msgbox::YesNo, title) != msgbox::No) return true;
-    exitFunction()();
+    endProgramFunction()();
     return false;
 }
 

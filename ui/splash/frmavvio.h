@@ -32,8 +32,9 @@ class frmAvvio : public QWidget {
     // Makes a step of the next loads fail: 2 creating the layered window, 3 applying
     // the picture; 0 for none.
     static void setFailingLoadStepForTesting(int step);
-    // Replaces the way the program is ended when the player gives up after a load error.
-    static void setExitFunctionForTesting(std::function<void()> exitFunction);
+    // How the program ends when the player gives up after a load error (at once, by
+    // default); the start-up and the tests put their own.
+    static void setEndProgram(std::function<void()> endProgram);
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,0 +1,215 @@
+// On a composited display the splash shows its picture with the desktop through its clear pixels,
+// and clicks there reach the desktop; the information window draws its credits panel.
+#include <QFile>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QtTest>
+
+#include "platform/programfolder.h"
+#include "platform/webopener.h"
+#include "quiz/gameglobals.h"
+#include "support/fixtures.h"
+#include "ui/about/frmabout.h"
+#include "ui/splash/frmavvio.h"
+
+namespace {
+const QColor kDesktop(0x20, 0xC0, 0x40);
+
+// A full-screen "desktop" in a plain colour that notes where it was clicked.
+class Desktop : public QWidget {
+  public:
+    Desktop() : QWidget(nullptr, Qt::FramelessWindowHint) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, kDesktop);
+        setPalette(p);
+        setAutoFillBackground(true);
+        setGeometry(QGuiApplication::primaryScreen()->geometry());
+    }
+    QList<QPoint> presses;
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override { presses.append(e->globalPosition().toPoint()); }
+};
+
+bool near(QRgb a, QRgb b, int tolerance) {
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
+           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// The picture's premultiplied pixel laid over the desktop colour.
+QRgb over(QRgb src, QColor back) {
+    const int a = qAlpha(src);
+    auto mix = [a](int s, int b) { return s + (b * (255 - a) + 127) / 255; };
+    return qRgb(mix(qRed(src), back.red()), mix(qGreen(src), back.green()),
+                mix(qBlue(src), back.blue()));
+}
+
+QString hex(QRgb c) { return QColor(c).name(); }
+}  // namespace
+
+class TestSplashDisplay : public QObject {
+    Q_OBJECT
+
+  private:
+    QString workDir;
+    QString programDir;
+    int shots = 0;
+
+    QImage screenshot(const QString& name) {
+        const QString path = QString("%1/%2-%3.png").arg(workDir).arg(++shots).arg(name);
+        QProcess import;
+        import.start("import", {"-window", "root", path});
+        if (!import.waitForFinished(20000) || import.exitCode() != 0) {
+            qWarning("import failed: %s", import.readAllStandardError().constData());
+            return QImage();
+        }
+        const QString keep = qEnvironmentVariable("SPLASH_SHOT_DIR");
+        if (!keep.isEmpty()) {
+            QFile::remove(keep + "/" + name + ".png");
+            QFile::copy(path, keep + "/" + name + ".png");
+        }
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+
+    static void xdotoolClick(QPoint at) {
+        QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()),
+                                      "click", "1"});
+    }
+
+  private Q_SLOTS:
+    void initTestCase() {
+        QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+        workDir = qEnvironmentVariable("SPLASH_WORK_DIR", QDir::tempPath());
+        programDir = qEnvironmentVariable("STELLARO_PICTURE_FOLDER", fixtures::sourceDir());
+        setProgramFolderForTesting(programDir);
+        if (!QFile::exists(programDir + "/Files/splash.png"))
+            QFAIL(qPrintable("no splash picture at " + programDir + "/Files/splash.png"));
+    }
+
+    void splashFloatsOverTheDesktop() {
+        const QImage picture = QImage(programDir + "/Files/splash.png")
+                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                   .copy(0, 0, 522, 574);
+        QVERIFY(!picture.isNull());
+        const QList<QPoint> corners = {{0, 0}, {521, 0}, {0, 573}, {521, 573}};
+        for (QPoint c : corners) QCOMPARE(qAlpha(picture.pixel(c)), 0);
+
+        Desktop desktop;
+        desktop.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&desktop));
+        game::SplashChiuso = false;
+        frmAvvio splash;
+        splash.ContatoreSplash = -30000;  // long enough to look at it
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        const QPoint origin = splash.geometry().topLeft();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(origin, QPoint((screen.width() - 522) / 2, (screen.height() - 574) / 2));
+
+        // Every 3rd pixel each way: the screen must show the picture laid over the desktop.
+        int mismatches = 0, opaque = 0, clear = 0;
+        QString firstMismatch;
+        QImage shot;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            QTest::qWait(200);
+            shot = screenshot("splash");
+            QVERIFY(!shot.isNull());
+            mismatches = opaque = clear = 0;
+            for (int y = 0; y < 574; y += 3) {
+                for (int x = 0; x < 522; x += 3) {
+                    const QRgb src = picture.pixel(x, y);
+                    const QRgb expected = over(src, kDesktop);
+                    const QRgb seen = shot.pixel(origin + QPoint(x, y));
+                    opaque += qAlpha(src) == 255;
+                    clear += qAlpha(src) == 0;
+                    if (!near(seen, expected, 3) && mismatches++ == 0)
+                        firstMismatch = QString("(%1,%2) seen %3 expected %4")
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(hex(seen), hex(expected));
+                }
+            }
+            if (mismatches == 0) break;
+        }
+        QVERIFY2(
+            mismatches == 0,
+            qPrintable(QString("%1 pixels differ, first %2").arg(mismatches).arg(firstMismatch)));
+        QVERIFY(opaque > 1000);
+        QVERIFY(clear > 100);
+
+        // A click on a clear corner reaches the desktop and leaves the splash open.
+        const QPoint corner = origin + QPoint(2, 2);
+        xdotoolClick(corner);
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.presses.contains(corner), 3000);
+        QVERIFY(!game::SplashChiuso);
+        QVERIFY(splash.isVisible());
+
+        // A click on the picture closes it at once.
+        QPoint inside;
+        for (int y = 287; y < 574 && inside.isNull(); ++y)
+            if (qAlpha(picture.pixel(261, y)) == 255) inside = QPoint(261, y);
+        QVERIFY(!inside.isNull());
+        const int pressesBefore = desktop.presses.size();
+        xdotoolClick(origin + inside);
+        QTRY_VERIFY_WITH_TIMEOUT(game::SplashChiuso, 3000);
+        QVERIFY(!splash.isVisible());
+        QCOMPARE(desktop.presses.size(), pressesBefore);
+        QTest::qWait(300);
+        const QImage after = screenshot("splash-closed");
+        QVERIFY2(near(after.pixel(origin + inside), kDesktop.rgb(), 3),
+                 qPrintable(hex(after.pixel(origin + inside))));
+    }
+
+    void aboutWindowMidScroll() {
+        Desktop desktop;
+        desktop.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&desktop));
+        QWidget mainWindow;
+        mainWindow.resize(300, 200);
+        mainWindow.show();
+        RecordingWebOpener web;
+        QPointer<frmAbout> about = frmAbout::open(&mainWindow, web);
+        QVERIFY(QTest::qWaitForWindowExposed(about.data()));
+        const QPoint origin = about->mapToGlobal(QPoint(0, 0));
+        auto ruleIsWhole = [&](const QImage& shot) {
+            for (int x = 0; x < about->width(); ++x)
+                for (int y : {76, 77})
+                    if (!near(shot.pixel(origin + QPoint(x, y)), qRgb(0x02, 0x5C, 0xCA), 2))
+                        return false;
+            return true;
+        };
+
+        // Mid-scroll the description crosses the top of the panel, which clips it below the rule.
+        for (int i = 0; i < 250; ++i) about->Timer1_Timer();
+        QTest::qWait(300);
+        QImage shot = screenshot("about-scroll");
+        QVERIFY(!shot.isNull());
+        QVERIFY(about->lblDescription->mapTo(about, QPoint(0, 0)).y() < about->Picture1->y());
+        QVERIFY(ruleIsWhole(shot));
+        QVERIFY(near(shot.pixel(origin + QPoint(420, 200)), qRgb(255, 255, 255), 2));
+
+        // In the pause the home page line stands at the foot of the panel.
+        for (int i = 250; i < 450; ++i) about->Timer1_Timer();
+        QTest::qWait(300);
+        shot = screenshot("about");
+        QVERIFY(ruleIsWhole(shot));
+        // The home page address in red shows at the foot of the panel.
+        const QRect link(about->lblHomePage->mapTo(about, QPoint(0, 0)),
+                         about->lblHomePage->size());
+        int red = 0;
+        for (int y = link.top(); y <= link.bottom(); ++y)
+            for (int x = link.left(); x <= link.right(); ++x) {
+                const QRgb c = shot.pixel(origin + QPoint(x, y));
+                red += qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80;
+            }
+        QVERIFY2(red > 20, qPrintable(QString::number(red)));
+        about->close();
+        QVERIFY(mainWindow.isVisible());
+    }
+};
+
+QTEST_MAIN(TestSplashDisplay)
+#include "test_splash_display.moc"

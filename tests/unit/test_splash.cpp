@@ -1,0 +1,231 @@
+// The splash closes once, on its 101st tick or on a click, and reports a failed load.
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+
+#include "platform/messagebox.h"
+#include "platform/programfolder.h"
+#include "quiz/gameglobals.h"
+#include "support/fixtures.h"
+#include "ui/layered/layeredwindow.h"
+#include "ui/splash/frmavvio.h"
+
+namespace {
+const QString kCr2(2, QChar(13));
+const QString kTitle = "Errore sul modulo \"frmAvvio - Form_Load\"";
+
+QString expectedMessage(const QString& description, int number) {
+    return description + " (" + QString::number(number) + ")." + kCr2 +
+           "Se il problema persiste contattare il programmatore." + kCr2 +
+           "Si desidera proseguire ugualmente l'esecuzione del programma?";
+}
+
+// A clear 20-pixel margin around an opaque card: the corners are see-through.
+QByteArray splashPicture() {
+    QImage img(522, 574, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    for (int y = 20; y < 554; ++y)
+        for (int x = 20; x < 502; ++x) img.setPixel(x, y, qRgba(30, 60, 200, 255));
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+struct Message {
+    QString text;
+    int style;
+    QString title;
+};
+}  // namespace
+
+class TestSplash : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<fixtures::ProgramFolder> folder;
+    QList<Message> messages;
+    int answer = msgbox::Yes;
+    int exits = 0;
+
+  private Q_SLOTS:
+    void init() {
+        folder = std::make_unique<fixtures::ProgramFolder>();
+        folder->write("splash.png", splashPicture());
+        setProgramFolderForTesting(folder->path());
+        game::SplashChiuso = false;
+        messages.clear();
+        answer = msgbox::Yes;
+        exits = 0;
+        msgbox::setHandler([this](const QString& text, int style, const QString& title) {
+            messages.append({text, style, title});
+            return answer;
+        });
+        frmAvvio::setEndProgram([this] { ++exits; });
+    }
+    void cleanup() {
+        frmAvvio::setFailingLoadStepForTesting(0);
+        frmAvvio::setEndProgram(nullptr);
+        msgbox::setHandler(nullptr);
+        setProgramFolderForTesting(QString());
+    }
+
+    void loadPaintsBeforeFirstShow() {
+        frmAvvio splash;
+        QVERIFY(!splash.isVisible());
+        QVERIFY(splash.timerActive());
+        QVERIFY(splash.FinestraPNG());
+        const QImage& img = splash.FinestraPNG()->offscreenImage();
+        QCOMPARE(img.size(), QSize(522, 574));
+        QCOMPARE(qAlpha(img.pixel(0, 0)), 0);
+        QCOMPARE(img.pixel(261, 287), qRgba(30, 60, 200, 255));
+        QCOMPARE(splash.size(), QSize(522, 574));
+        QCOMPARE(splash.windowTitle(), QString("TemplateShape"));
+        QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(!splash.testAttribute(Qt::WA_DeleteOnClose));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect g = splash.geometry();
+        QVERIFY(qAbs((g.left() - screen.left()) - (screen.right() - g.right())) <= 1);
+        QVERIFY(qAbs((g.top() - screen.top()) - (screen.bottom() - g.bottom())) <= 1);
+        QVERIFY(messages.isEmpty());
+    }
+
+    void closesOnThe101stTick() {
+        frmAvvio splash;
+        splash.show();
+        for (int i = 0; i < 100; ++i) splash.Timer1_Timer();
+        QCOMPARE(splash.ContatoreSplash, qint16(1000));
+        QVERIFY(!game::SplashChiuso);
+        QVERIFY(splash.isVisible());
+        QVERIFY(splash.timerActive());
+        QVERIFY(splash.FinestraPNG());
+
+        splash.Timer1_Timer();
+        QCOMPARE(splash.ContatoreSplash, qint16(1010));
+        QVERIFY(game::SplashChiuso);
+        QVERIFY(!splash.isVisible());
+        QVERIFY(!splash.timerActive());
+        QVERIFY(!splash.FinestraPNG());
+
+        // The closing steps ran once: a stray tick or click does not run them again.
+        game::SplashChiuso = false;
+        splash.Timer1_Timer();
+        splash.Form_Click();
+        QVERIFY(!game::SplashChiuso);
+    }
+
+    void clickClosesAtOnce_data() {
+        QTest::addColumn<bool>("byMouse");
+        QTest::addRow("click handler") << false;
+        QTest::addRow("mouse click on the card") << true;
+    }
+    void clickClosesAtOnce() {
+        QFETCH(bool, byMouse);
+        frmAvvio splash;
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        for (int i = 0; i < 5; ++i) splash.Timer1_Timer();
+        auto click = [&] {
+            if (byMouse)
+                QTest::mouseClick(&splash, Qt::LeftButton, {}, QPoint(261, 287));
+            else
+                splash.Form_Click();
+        };
+        click();
+        QVERIFY(game::SplashChiuso);
+        QVERIFY(!splash.isVisible());
+        QVERIFY(!splash.timerActive());
+        QVERIFY(!splash.FinestraPNG());
+        QCOMPARE(splash.ContatoreSplash, qint16(50));
+
+        game::SplashChiuso = false;
+        click();
+        QVERIFY(!game::SplashChiuso);
+    }
+
+    void missingPictureStillCloses() {
+        QFile::remove(folder->file("splash.png"));
+        frmAvvio splash;
+        QVERIFY(messages.isEmpty());
+        QVERIFY(splash.FinestraPNG());
+        QVERIFY(splash.windowFlags().testFlag(Qt::WindowTransparentForInput));
+        for (int i = 0; i < 101; ++i) splash.Timer1_Timer();
+        QVERIFY(game::SplashChiuso);
+    }
+
+    void loadErrorIsReported_data() {
+        QTest::addColumn<int>("failingStep");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("exitCalls");
+        QTest::addColumn<bool>("hasLayeredWindow");
+        const QString noMemory = expectedMessage("Memoria esaurita", 7);
+        const QString noObject =
+            expectedMessage("Variabile oggetto o variabile del blocco With non impostata", 91);
+        const QString overflow = expectedMessage("Overflow", 6);
+        QTest::addRow("creation fails, go on")
+            << 2 << int(msgbox::Yes) << QStringList{noMemory, noObject} << 0 << false;
+        QTest::addRow("creation fails, end")
+            << 2 << int(msgbox::No) << QStringList{noMemory} << 1 << false;
+        QTest::addRow("painting fails, go on")
+            << 3 << int(msgbox::Yes) << QStringList{overflow} << 0 << true;
+        QTest::addRow("painting fails, end")
+            << 3 << int(msgbox::No) << QStringList{overflow} << 1 << true;
+    }
+    void loadErrorIsReported() {
+        QFETCH(int, failingStep);
+        QFETCH(int, answer);
+        QFETCH(QStringList, texts);
+        QFETCH(int, exitCalls);
+        QFETCH(bool, hasLayeredWindow);
+        this->answer = answer;
+        frmAvvio::setFailingLoadStepForTesting(failingStep);
+
+        frmAvvio splash;
+        QCOMPARE(messages.size(), texts.size());
+        for (int i = 0; i < texts.size(); ++i) {
+            QCOMPARE(messages[i].text, texts[i]);
+            QCOMPARE(messages[i].title, kTitle);
+            QCOMPARE(messages[i].style, 52);
+        }
+        QCOMPARE(exits, exitCalls);
+        QCOMPARE(splash.FinestraPNG() != nullptr, hasLayeredWindow);
+        if (hasLayeredWindow) QVERIFY(splash.FinestraPNG()->offscreenImage().isNull());
+
+        // Whatever the load achieved, the splash still closes by itself.
+        if (exitCalls == 0) {
+            QVERIFY(splash.timerActive());
+            for (int i = 0; i < 101; ++i) splash.Timer1_Timer();
+            QVERIFY(game::SplashChiuso);
+            splash.Form_Click();
+        }
+    }
+
+    void startupWaitEnds() {
+        // The start-up's wait, run on the real timer; a watchdog stops a hang.
+        bool watchdogFired = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [&] {
+            watchdogFired = true;
+            game::SplashChiuso = true;
+        });
+        watchdog.start(20000);
+
+        auto* splash = new frmAvvio;
+        splash->show();
+        while (!game::SplashChiuso && splash->timerActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QVERIFY(!watchdogFired);
+        QVERIFY(game::SplashChiuso);
+        QCOMPARE(splash->ContatoreSplash, qint16(1010));
+        QVERIFY(!splash->isVisible());
+        delete splash;
+    }
+};
+
+QTEST_MAIN(TestSplash)
+#include "test_splash.moc"
