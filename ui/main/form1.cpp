@@ -15,10 +15,7 @@
 #include "quiz/gameglobals.h"
 #include "quiz/recordfile.h"
 #include "quiz/rules.h"
-#if __has_include("ui/about/frmabout.h")
 #include "ui/about/frmabout.h"
-#define HAVE_ABOUT 1
-#endif
 #include "ui/common/pictures.h"
 #include "ui/record/dialog.h"
 
@@ -435,10 +432,8 @@ void Form1::mnuAggiornamenti_Click() {
 }
 
 void Form1::mnuInformazioni_Click() {
-#ifdef HAVE_ABOUT
     static RecordingWebOpener nowhere;
     frmAbout::open(this, services_.web ? *services_.web : nowhere);
-#endif
 }
 
 // ---- Keyboard ----

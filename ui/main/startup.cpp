@@ -15,14 +15,7 @@
 #include "version.h"
 #include "ui/common/pictures.h"
 #include "ui/main/form1.h"
-#if __has_include("ui/splash/frmavvio.h")
 #include "ui/splash/frmavvio.h"
-#else
-class frmAvvio : public QWidget {
-public:
-    bool timerActive() const { return false; }
-};
-#endif
 
 bool runStartup(const StartupSteps& steps) {
     if (steps.otherInstanceRunning()) {
@@ -81,6 +74,7 @@ int runProgram(int argc, char** argv) {
     };
     steps.showSplash = [&] {
         try {
+            frmAvvio::setEndProgram(endNow);  // its load may offer to end the program
             splash = new frmAvvio;
             splash->show();
         } catch (...) {
