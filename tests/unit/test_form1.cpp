@@ -68,6 +68,7 @@ private Q_SLOTS:
     void layoutColumnAndStaircase();
     void layoutWideningMovesByHalf();
     void layoutButtonWiderThanColumnRoundsDown();
+    void layoutThroughMaximizeMinimizeRestore();
 
     void hover_data();
     void hover();
@@ -344,6 +345,29 @@ void TestForm1::layoutButtonWiderThanColumnRoundsDown() {
     f.Pulsante1[0]->setPicture(wide);
     f.Form_Resize();
     QCOMPARE(f.Pulsante1[0]->Left(), std::floor(-7.5f) + f.Image2->Left());
+}
+
+// Changing the window state never ends the program and the column always follows the width.
+void TestForm1::layoutThroughMaximizeMinimizeRestore() {
+    Harness h(true);
+    Form1& f = *h.form;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto centred = [&f] {
+        QCOMPARE(f.Image2->Left(), (f.outerWidth() - f.Image2->Width() + f.Image1->Width()) / 2);
+        QCOMPARE(f.Pulsante1[0]->Left(), std::floor((f.Image2->Width() - f.Pulsante1[0]->Width()) / 2) + f.Image2->Left());
+    };
+    f.showMaximized();
+    QTRY_VERIFY(f.isMaximized());
+    QCoreApplication::processEvents();
+    centred();
+    f.showMinimized();
+    QCoreApplication::processEvents();
+    f.showNormal();
+    QCoreApplication::processEvents();
+    centred();
+    QVERIFY(f.outerWidth() >= 15500 && f.outerHeight() >= 11150);
+    QCOMPARE(h.exits, 0);
 }
 
 void TestForm1::hover_data() {
