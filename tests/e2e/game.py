@@ -1,0 +1,284 @@
+# Playing the real program: its folder, its process, what the accessibility tree
+# says is on screen, and where to click, computed from the main window's definition.
+import math
+import os
+import shutil
+import subprocess
+import time
+from dataclasses import dataclass
+
+from harness import Failure, die_with_parent, wait_for
+
+TWIPS_PER_PIXEL = 15.0
+
+# The main window's definition, in twips from the client area's top-left corner.
+PORTRAIT_WIDTH = 4770          # Image1
+COLUMN_WIDTH = 8145            # Image2, the quiz column
+BUTTON_SIZE = (6405, 1845)     # Pulsante1(i), the size of the button picture
+BUTTON_TOPS = (4140, 6000, 7860)
+ROW_STEP = 300
+PANEL_TOP, PANEL_SIZE = 3810, (9300, 6480)
+HOTSPOT = (8370, 5580, 915, 855)  # Label4 inside the panel
+MIN_OUTER_WIDTH, MIN_OUTER_HEIGHT = 15500, 11150
+
+SPLASH_SIZE = (522, 574)
+
+
+def px(twips):
+    return twips / TWIPS_PER_PIXEL
+
+
+def same_text(a, b):
+    """Compares texts as a screen reader gets them: line breaks and runs of blanks as one blank."""
+    return " ".join(a.split()) == " ".join(b.split())
+
+
+@dataclass
+class Node:
+    role: str
+    name: str
+    showing: bool
+    box: tuple  # x, y, width, height on the screen
+    acc: object
+
+    @property
+    def centre(self):
+        x, y, w, h = self.box
+        return x + w / 2, y + h / 2
+
+
+class MainWindowGeometry:
+    """Where the layout puts the controls, from the client origin and the window's width."""
+
+    def __init__(self, origin, outer_width_px):
+        self.ox, self.oy = origin
+        outer = outer_width_px * TWIPS_PER_PIXEL
+        self.column_left = (outer - COLUMN_WIDTH + PORTRAIT_WIDTH) / 2
+
+    def _box(self, left, top, width, height):
+        return (self.ox + px(left), self.oy + px(top), px(width), px(height))
+
+    def button(self, i):
+        w, h = BUTTON_SIZE
+        left = math.floor((COLUMN_WIDTH - w) / 2) + self.column_left + i * ROW_STEP
+        return self._box(left, BUTTON_TOPS[i], w, h)
+
+    def panel(self):
+        return self._box(self.column_left, PANEL_TOP, *PANEL_SIZE)
+
+    def hotspot(self):
+        l, t, w, h = HOTSPOT
+        return self._box(self.column_left + l, PANEL_TOP + t, w, h)
+
+    @staticmethod
+    def centre(box):
+        x, y, w, h = box
+        return x + w / 2, y + h / 2
+
+
+def boxes_match(actual, expected, tolerance=1.0):
+    return all(abs(a - e) <= tolerance for a, e in zip(actual, expected))
+
+
+class ProgramFolder:
+    """A copy of the executable with its own Files folder, so no two tests share a record file."""
+
+    def __init__(self, session, executable, name="program"):
+        self.session = session
+        self.path = os.path.join(session.tmp, name)
+        os.makedirs(self.path)
+        self.exe = os.path.join(self.path, os.path.basename(executable))
+        shutil.copy2(executable, self.exe)
+        shutil.copytree(os.path.join(os.path.dirname(executable), "Files"), self.files)
+        record = os.path.join(self.files, "Record.dat")
+        if os.path.exists(record):
+            os.remove(record)
+        self.runs = 0
+
+    @property
+    def files(self):
+        return os.path.join(self.path, "Files")
+
+    @property
+    def record_path(self):
+        return os.path.join(self.files, "Record.dat")
+
+    def write(self, name, data):
+        with open(os.path.join(self.files, name), "wb") as f:
+            f.write(data)
+
+    def record(self):
+        with open(self.record_path, "rb") as f:
+            return f.read()
+
+    def record_stamp(self):
+        st = os.stat(self.record_path)
+        return self.record(), st.st_ino, st.st_mtime_ns
+
+    def launch(self):
+        self.runs += 1
+        return Run(self, self.runs)
+
+
+class Run:
+    """One process of the program, seen through the screen and the accessibility tree."""
+
+    def __init__(self, folder, number):
+        self.folder = folder
+        self.session = session = folder.session
+        env = dict(session.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+        self.log_path = os.path.join(session.tmp, f"program-{number}.log")
+        self.proc = subprocess.Popen([folder.exe], cwd=session.tmp, env=env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=open(self.log_path, "wb"),
+                                     preexec_fn=die_with_parent)
+        session.procs.append((f"program-{number}", self.proc))
+        self.pid = self.proc.pid
+        self.started = time.monotonic()
+        self._app = None
+
+    # ---- process ----
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def wait_exit(self, timeout=10):
+        wait_for(f"the program (pid {self.pid}) to end", lambda: not self.alive(), timeout)
+        return self.proc.returncode
+
+    def must_be_alive(self):
+        if not self.alive():
+            raise Failure(f"the program ended (exit status {self.proc.returncode}); its output:\n" + self.log())
+
+    def log(self):
+        try:
+            with open(self.log_path, errors="replace") as f:
+                return f.read()[-4000:]
+        except OSError:
+            return ""
+
+    # ---- windows ----
+
+    def windows(self):
+        return self.session.visible_windows(self.pid)
+
+    def wait_window(self, title, timeout=10):
+        def probe():
+            self.must_be_alive()
+            return self.windows().get(title)
+        return wait_for(f'the window "{title}"', probe, timeout)
+
+    def wait_no_window(self, title, timeout=10):
+        wait_for(f'the window "{title}" to go', lambda: title not in self.windows(), timeout)
+
+    # ---- accessibility ----
+
+    def app(self):
+        if self._app is None:
+            def probe():
+                self.must_be_alive()
+                for app in self.session.pyatspi.Registry.getDesktop(0):
+                    if app is not None and app.get_process_id() == self.pid:
+                        return app
+            self._app = wait_for(f"the program (pid {self.pid}) in the accessibility tree", probe)
+        return self._app
+
+    def nodes(self):
+        pa = self.session.pyatspi
+        found = []
+
+        def walk(acc):
+            state = acc.getState()
+            try:
+                e = acc.queryComponent().getExtents(pa.DESKTOP_COORDS)
+                box = (e.x, e.y, e.width, e.height)
+            except NotImplementedError:
+                box = (0, 0, 0, 0)
+            found.append(Node(acc.getRoleName(), acc.name or "", state.contains(pa.STATE_SHOWING), box, acc))
+            for child in acc:
+                if child is not None:
+                    walk(child)
+
+        walk(self.app())
+        return found
+
+    def shown(self, role=None, name=None, nodes=None):
+        return [n for n in (nodes if nodes is not None else self.nodes())
+                if n.showing and (role is None or n.role == role) and (name is None or same_text(n.name, name))]
+
+    def wait_shown(self, role, name, timeout=10):
+        def probe():
+            self.must_be_alive()
+            found = self.shown(role, name)
+            return found[0] if found else None
+        return wait_for(f'{role} "{name}" on screen', probe, timeout)
+
+    def wait_gone(self, role, name, timeout=10):
+        def probe():
+            self.must_be_alive()
+            return not self.shown(role, name)
+        wait_for(f'{role} "{name}" to go', probe, timeout)
+
+    def texts(self):
+        """What the player reads: the names of the shown labels, top to bottom."""
+        return [n.name for n in sorted(self.shown("label"), key=lambda n: (n.box[1], n.box[0]))]
+
+    # ---- the main window ----
+
+    def main_client(self, nodes=None):
+        """The client area of the main window (below the menu bar)."""
+        nodes = nodes if nodes is not None else self.nodes()
+        frames = [n for n in nodes if n.role == "frame" and n.name == "Stellaro"]
+        if not frames:
+            raise Failure("the main window is not in the accessibility tree")
+        client = frames[0].acc[0]
+        e = client.queryComponent().getExtents(self.session.pyatspi.DESKTOP_COORDS)
+        return e.x, e.y
+
+    def geometry(self):
+        x, y, w, h, _ = self.wait_window("Stellaro")
+        return MainWindowGeometry(self.main_client(), w)
+
+    def panel(self):
+        """The explanation panel: the picture box that holds the explanation and "Prosegui"."""
+        for n in self.nodes():
+            if n.role == "filler" and any(c is not None and c.name == "Prosegui" for c in n.acc):
+                return n
+        raise Failure("no explanation panel in the accessibility tree")
+
+    def panel_showing(self):
+        return self.panel().acc.getState().contains(self.session.pyatspi.STATE_SHOWING)
+
+    def state(self):
+        """A summary of the main window for comparisons and failure messages."""
+        nodes = self.nodes()
+        shown = self.shown(nodes=nodes)
+        panel = [n for n in shown if n.role == "filler" and any(
+            c is not None and c.name == "Prosegui" for c in n.acc)]
+        return {
+            "labels": [n.name for n in sorted((n for n in shown if n.role == "label"),
+                                              key=lambda n: (n.box[1], n.box[0]))],
+            "images": sorted(n.name for n in shown if n.role == "image"),
+            "panel": panel[0].name if panel else None,
+        }
+
+    def click_node(self, node):
+        self.session.click(*node.centre)
+
+    # ---- menus and dialogs ----
+
+    def menu(self, *path):
+        """Chooses a menu command with the pointer, e.g. menu("File", "Esci")."""
+        bar = self.wait_shown("menu item", path[0])
+        self.click_node(bar)
+        for item in path[1:]:
+            self.click_node(self.wait_shown("menu item", item))
+
+    def alert(self, title, timeout=10):
+        return self.wait_shown("alert", title, timeout)
+
+    def press(self, role, name, timeout=10):
+        self.click_node(self.wait_shown(role, name, timeout))
+
+    def focus_window(self, title):
+        wid = self.wait_window(title)[4]
+        self.session.xdotool("windowfocus", "--sync", wid)

@@ -1,0 +1,314 @@
+# The private desktop the end-to-end tests play on: a virtual display with a
+# compositor, a session bus with the accessibility bus, a sound server whose null
+# sink is recorded, and the real program started in a folder of its own.
+# Everything started here is ended here, by process id, also when a test fails.
+import ctypes
+import ctypes.util
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+# Tool -> Debian package, for a clear message when one is missing.
+REQUIRED_TOOLS = {
+    "Xvfb": "xvfb",
+    "xcompmgr": "xcompmgr",
+    "xdotool": "xdotool",
+    "import": "imagemagick",
+    "convert": "imagemagick",
+    "compare": "imagemagick",
+    "dbus-daemon": "dbus-bin (dbus-x11)",
+    "dbus-send": "dbus-bin (dbus-x11)",
+    "/usr/libexec/at-spi-bus-launcher": "at-spi2-core",
+    "pulseaudio": "pulseaudio",
+    "pactl": "pulseaudio-utils",
+    "pacat": "pulseaudio-utils",
+    "parecord": "pulseaudio-utils",
+    "sox": "sox",
+}
+
+
+class Failure(AssertionError):
+    pass
+
+
+def require_tools():
+    missing = sorted({pkg for tool, pkg in REQUIRED_TOOLS.items() if not shutil.which(tool)})
+    try:
+        import pyatspi  # noqa: F401  (only checks that it is there)
+    except ImportError:
+        missing.append("python3-pyatspi (run with /usr/bin/python3)")
+    if missing:
+        raise Failure("the end-to-end tests need these packages: " + ", ".join(missing))
+
+
+def die_with_parent():
+    # A helper must not outlive a test process that was killed outright.
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def wait_for(what, probe, timeout=10.0, interval=0.02):
+    """Polls probe() until it returns something true; returns it. Fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        try:
+            last = probe()
+        except Failure:
+            raise
+        except Exception as error:  # a window or process between states
+            last = error
+        else:
+            if last:
+                return last
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:.1f} s waiting for {what} (last seen: {last!r})")
+        time.sleep(interval)
+
+
+class _X11:
+    """The few Xlib calls that no command-line tool offers."""
+
+    def __init__(self, display):
+        self.lib = ctypes.CDLL(ctypes.util.find_library("X11"))
+        self.lib.XOpenDisplay.restype = ctypes.c_void_p
+        self.lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.lib.XInternAtom.restype = ctypes.c_ulong
+        self.lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.lib.XGetSelectionOwner.restype = ctypes.c_ulong
+        self.lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.dpy = self.lib.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise Failure(f"cannot open display {display}")
+
+    def compositor_running(self):
+        atom = self.lib.XInternAtom(self.dpy, b"_NET_WM_CM_S0", 0)
+        return self.lib.XGetSelectionOwner(self.dpy, atom) != 0
+
+    def close(self):
+        self.lib.XCloseDisplay(self.dpy)
+
+
+class Session:
+    """One display, buses and sound server for one test process."""
+
+    def __init__(self, name, shots_dir):
+        self.name = name
+        self.shots_dir = shots_dir
+        self.procs = []  # (label, Popen), ended in reverse order
+        self.tmp = tempfile.mkdtemp(prefix=f"stellaro-e2e-{name}-")
+        self.runtime = os.path.join(self.tmp, "run")
+        self.home = os.path.join(self.tmp, "home")
+        os.makedirs(self.runtime, mode=0o700)
+        os.makedirs(self.home)
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.home,
+            "XDG_RUNTIME_DIR": self.runtime,
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+            "LANG": "C.UTF-8",
+            "LC_ALL": "C.UTF-8",
+        }
+        self.shot_count = 0
+
+    # ---- start and stop ----
+
+    def _spawn(self, label, argv, pass_fds=(), **kw):
+        proc = subprocess.Popen(argv, env=self.env, pass_fds=pass_fds, stdin=subprocess.DEVNULL,
+                                stdout=kw.pop("stdout", subprocess.DEVNULL),
+                                stderr=kw.pop("stderr", open(os.path.join(self.tmp, label + ".log"), "wb")),
+                                preexec_fn=die_with_parent, **kw)
+        self.procs.append((label, proc))
+        return proc
+
+    def _read_fd_line(self, fd, proc, what, timeout=10):
+        data = b""
+        deadline = time.monotonic() + timeout
+        while not data.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or proc.poll() is not None:
+                raise Failure(f"{what} did not start (see {self.tmp})")
+            ready, _, _ = select.select([fd], [], [], left)
+            if ready:
+                chunk = os.read(fd, 256)
+                if not chunk:
+                    raise Failure(f"{what} closed its pipe without an answer")
+                data += chunk
+        os.close(fd)
+        return data.decode().strip()
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def _start(self):
+        require_tools()
+        # The display: Xvfb chooses a free number itself and tells it through the pipe.
+        r, w = os.pipe()
+        xvfb = self._spawn("xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
+                                    "-nolisten", "tcp", "-noreset"], pass_fds=(w,))
+        os.close(w)
+        self.display = ":" + self._read_fd_line(r, xvfb, "Xvfb")
+        self.env["DISPLAY"] = self.display
+        self._spawn("xcompmgr", ["xcompmgr"])
+        x11 = _X11(self.display)
+        try:
+            wait_for("the compositor", x11.compositor_running)
+        finally:
+            x11.close()
+
+        r, w = os.pipe()
+        bus = self._spawn("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                   f"--address=unix:path={self.runtime}/bus", f"--print-address={w}"],
+                          pass_fds=(w,))
+        os.close(w)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self._read_fd_line(r, bus, "dbus-daemon")
+
+        self._spawn("atspi", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        wait_for("the accessibility bus", lambda: subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True).returncode == 0)
+
+        self._spawn("pulseaudio", ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                   "--use-pid-file=no", "--disallow-exit",
+                                   "-L", "module-native-protocol-unix auth-anonymous=1",
+                                   "-L", "module-null-sink sink_name=nullsink norewinds=1",
+                                   "-L", "module-always-sink"])
+        self.env["PULSE_SERVER"] = f"unix:{self.runtime}/pulse/native"
+        wait_for("the sound server", lambda: self.pactl("info").returncode == 0)
+        self.pactl("set-default-sink", "nullsink")
+        # A silent stream keeps the monitor flowing, so recordings keep their pauses.
+        self._spawn("silence", ["pacat", "--playback", "-d", "nullsink", "--raw", "--format=s16le",
+                                "--rate=44100", "--channels=2", "--latency-msec=20", "/dev/zero"])
+        wait_for("the silent stream", lambda: "pacat" in self.pactl("list", "sink-inputs").stdout)
+
+        # libatspi binds to the session bus of the environment when first used.
+        os.environ.update(self.env)
+        import pyatspi
+        self.pyatspi = pyatspi
+
+    def pactl(self, *args):
+        return subprocess.run(["pactl", *args], env=self.env, capture_output=True, text=True)
+
+    def close(self):
+        for label, proc in reversed(self.procs):
+            _end(proc)
+        self.procs.clear()
+        # Helpers the buses started for us (at-spi2-registryd, the accessibility bus's
+        # daemon) are not our children: they carry our private runtime folder.
+        for pid in _pids_with_env("XDG_RUNTIME_DIR", self.runtime):
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        deadline = time.monotonic() + 3
+        while _pids_with_env("XDG_RUNTIME_DIR", self.runtime) and time.monotonic() < deadline:
+            time.sleep(0.02)
+        for pid in _pids_with_env("XDG_RUNTIME_DIR", self.runtime):
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        if os.environ.get("STELLARO_E2E_KEEP"):
+            print(f"kept {self.tmp}", file=sys.stderr)
+        else:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+
+    # ---- the screen ----
+
+    def screenshot(self, label):
+        os.makedirs(self.shots_dir, exist_ok=True)
+        self.shot_count += 1
+        path = os.path.join(self.shots_dir, f"{self.name}-{self.shot_count:02d}-{label}.png")
+        subprocess.run(["import", "-window", "root", path], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return path
+
+    def xdotool(self, *args, check=True):
+        result = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True)
+        if check and result.returncode != 0:
+            raise Failure(f"xdotool {' '.join(map(str, args))} failed: {result.stderr.strip()}")
+        return result.stdout.strip()
+
+    def visible_windows(self, pid):
+        """{title: (x, y, w, h)} of the mapped top-level windows of one process."""
+        out = self.xdotool("search", "--onlyvisible", "--pid", pid, check=False)
+        windows = {}
+        for wid in out.split():
+            name = self.xdotool("getwindowname", wid, check=False)
+            geo = self.xdotool("getwindowgeometry", "--shell", wid, check=False)
+            values = dict(line.split("=", 1) for line in geo.splitlines() if "=" in line)
+            if values:
+                windows[name] = (int(values["X"]), int(values["Y"]), int(values["WIDTH"]),
+                                 int(values["HEIGHT"]), int(wid))
+        return windows
+
+    def pointer(self):
+        out = self.xdotool("getmouselocation", "--shell")
+        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        return int(values["X"]), int(values["Y"])
+
+    def move(self, x, y):
+        x, y = int(round(x)), int(round(y))
+        # --sync to where the pointer already is would wait for ever.
+        if self.pointer() != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
+
+    def click(self, x, y):
+        self.move(x, y)
+        self.xdotool("click", "1")
+
+    def difference(self, shot, box, picture):
+        """How far the screen in box is from picture laid on the screen's background
+        (normalised RMS error, 0 = the same)."""
+        x, y, w, h = box
+        background = subprocess.run(["convert", shot, "-format", "%[pixel:p{1,1}]", "info:"],
+                                    capture_output=True, text=True, check=True).stdout.strip()
+        reference = os.path.join(self.tmp, "reference.png")
+        subprocess.run(["convert", picture, "-background", background, "-flatten", reference], check=True)
+        out = subprocess.run(["compare", "-metric", "RMSE", reference,
+                              f"{shot}[{w}x{h}+{x}+{y}]", "null:"], capture_output=True, text=True)
+        # "1234.5 (0.0188)" on stderr; status 1 only says the pictures differ.
+        return float(out.stderr.split("(")[1].split(")")[0])
+
+
+def _end(proc, grace=3.0):
+    if proc.poll() is not None:
+        return
+    proc.terminate()
+    try:
+        proc.wait(grace)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def _pids_with_env(key, value):
+    needle = b"\0" + f"{key}={value}".encode() + b"\0"
+    found = []
+    me = os.getpid()
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == me:
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if needle in b"\0" + f.read() + b"\0":
+                    found.append(int(entry))
+        except OSError:
+            pass
+    return found

@@ -1,0 +1,539 @@
+# The game played as a player plays it: the real executable on its own display,
+# driven with the pointer and the keyboard, checked through the accessibility tree,
+# screenshots, the sound that reaches the speakers and the files it writes.
+#
+# Usage: scenarios.py SCENARIO PROGRAM SCREENSHOT_DIR
+import array
+import glob
+import os
+import signal
+import subprocess
+import sys
+import threading
+import time
+import traceback
+import wave
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import fixtures  # noqa: E402
+from game import (MIN_OUTER_HEIGHT, MIN_OUTER_WIDTH, SPLASH_SIZE, TWIPS_PER_PIXEL,  # noqa: E402
+                  ProgramFolder, boxes_match, same_text)
+from harness import Failure, Session, wait_for  # noqa: E402
+
+VERDICT_GOOD = "\rComplimenti!!!\r\rHai una buona conoscenza del Vangelo!"
+VERDICT_MIDDLE = ("Hai risposto ad alcune domande ma alcuni argomenti ancora non li conosci affatto!\r\r"
+                  "Prova ad approfondire maggiormente il Vangelo...")
+VERDICT_POOR = ("\rNon conosci affatto il Vangelo!\r\r"
+                "Non credi che sia il momento di dargli una \"sbirciatina\"?")
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# ---- playing ----
+
+def prepare(session, program, sets=None, record=None):
+    folder = ProgramFolder(session, program)
+    for name, data in (sets or {"D1.dat": fixtures.set_one().to_bytes(),
+                                "D2.dat": fixtures.set_two().to_bytes()}).items():
+        folder.write(name, data)
+    if record is not None:
+        folder.write("Record.dat", record)
+    return folder
+
+
+def start(folder, click_splash=False):
+    """Starts the program and waits for its main window, through the splash."""
+    run = folder.launch()
+    if click_splash:
+        x, y, w, h, _ = run.wait_window("TemplateShape")
+        run.session.click(x + w / 2, y + h / 2)
+    run.wait_window("Stellaro", timeout=15)
+    run.wait_shown("label", "Domanda 1")
+    return run
+
+
+def question_on_show(run, n, question):
+    """Waits until question n is on show with its texts, the panel and markers hidden."""
+    def probe():
+        run.must_be_alive()
+        s = run.state()
+        wanted = [f"Domanda {n}", question.text, *question.answers]
+        ok = (all(any(same_text(t, w) for t in s["labels"]) for w in wanted)
+              and s["panel"] is None
+              and "Risposta esatta" not in s["images"] and "Risposta sbagliata" not in s["images"]
+              # The answer buttons are named after their answers.
+              and all(a in s["images"] for a in question.answers))
+        return s if ok else None
+    return wait_for(f"question {n} ({question.text!r})", probe)
+
+
+def answer(run, geo, index, right, score, explanation):
+    """Clicks answer index (0..2) and checks the marker, the score and the explanation panel."""
+    run.session.click(*geo.centre(geo.button(index)))
+    marker, other = ("Risposta esatta", "Risposta sbagliata") if right else ("Risposta sbagliata", "Risposta esatta")
+
+    def probe():
+        run.must_be_alive()
+        s = run.state()
+        ok = (s["panel"] is not None and same_text(s["panel"], explanation)
+              and marker in s["images"] and other not in s["images"]
+              and f"Punti: {score}" in s["labels"]
+              and (explanation == "" or any(same_text(t, explanation) for t in s["labels"])))
+        return s if ok else None
+    return wait_for(f"the {marker.lower()} marker, \"Punti: {score}\" and the explanation {explanation!r}", probe)
+
+
+def proceed(run, geo):
+    run.session.click(*geo.centre(geo.hotspot()))
+
+
+def play_game(run, qset, choices, first_score=0, shoot=None):
+    """Plays the ten questions of qset with the given answer numbers (1..3); returns the score.
+    Stops with the tenth explanation on show."""
+    geo = run.geometry()
+    score = first_score
+    for n, (question, choice) in enumerate(zip(qset.questions, choices), start=1):
+        if n > 1:
+            proceed(run, geo)
+        question_on_show(run, n, question)
+        right = choice == question.right
+        score += 100 if right else 0
+        answer(run, geo, choice - 1, right, score, question.explanation)
+        if shoot and n in shoot:
+            run.session.screenshot(f"question-{n}-answered")
+    return score
+
+
+# ---- scenarios ----
+
+def scenario_startup(session, program):
+    """The splash, then the main window with question 1 of set 1, the new record file;
+    a click on the splash ends the wait at once."""
+    folder = prepare(session, program)
+    run = folder.launch()
+    splash = run.wait_window("TemplateShape")
+    seen_splash = time.monotonic()
+    x, y, w, h, _ = splash
+    check((w, h) == SPLASH_SIZE, f"the splash is {w} x {h} pixels")
+    check((x, y) == ((1280 - w) // 2, (1024 - h) // 2), f"the splash is not centred: at {x}, {y}")
+    check("Stellaro" not in run.windows(), "the main window shows together with the splash")
+    shot = session.screenshot("splash")
+    # The picture with its transparency over what lies behind: neither a plain
+    # window nor an empty one.
+    off = session.difference(shot, (x, y, w, h), os.path.join(folder.files, "splash.png"))
+    check(off < 0.03, f"the splash differs from its picture by {off:.3f} (RMS)")
+
+    # Never both at once; the main window after about two seconds.
+    def main_alone():
+        windows = run.windows()
+        check(not ("Stellaro" in windows and "TemplateShape" in windows),
+              "the main window and the splash are on screen together")
+        return "Stellaro" in windows
+    wait_for("the main window", main_alone, timeout=15, interval=0.01)
+    waited = time.monotonic() - seen_splash
+    check(1.6 <= waited <= 6.0, f"the splash stayed {waited:.2f} s, not about two seconds")
+
+    qset = fixtures.set_one()
+    state = question_on_show(run, 1, qset.questions[0])
+    check("Punti: 0" in state["labels"], f"no \"Punti: 0\": {state['labels']}")
+    check(not any(t.startswith("Record:") for t in state["labels"]), "the record label shows without a record")
+    check(folder.record() == b"Record: 0\r\n\r\n 1 \r\n", f"Record.dat holds {folder.record()!r}")
+
+    # At least 15500 x 11150 twips, and the answers where the layout puts them.
+    _, _, ww, wh, _ = run.wait_window("Stellaro")
+    check(ww * TWIPS_PER_PIXEL >= MIN_OUTER_WIDTH and wh * TWIPS_PER_PIXEL >= MIN_OUTER_HEIGHT,
+          f"the main window is only {ww} x {wh} pixels")
+    geo = run.geometry()
+    for i, text in enumerate(qset.questions[0].answers):
+        button = run.shown("image", text)
+        check(button and boxes_match(button[0].box, geo.button(i)),
+              f"answer button {i + 1} is at {button[0].box if button else None}, expected {geo.button(i)}")
+    session.screenshot("main-window")
+
+    # Leave; the next start, with a click on the splash, plays set 2.
+    run.menu("File", "Esci")
+    run.wait_exit()
+    run = folder.launch()
+    x, y, w, h, _ = run.wait_window("TemplateShape")
+    clicked = time.monotonic()
+    session.click(x + w / 2, y + h / 2)
+    run.wait_window("Stellaro")
+    check(time.monotonic() - clicked < 1.5, "the splash did not close at once on a click")
+    check("TemplateShape" not in run.windows(), "the splash is still on screen")
+    question_on_show(run, 1, fixtures.set_two().questions[0])
+    check(folder.record() == b"Record: 0\r\n\r\n 2 \r\n", f"Record.dat holds {folder.record()!r}")
+    session.screenshot("second-start-set-2")
+
+
+def scenario_second_instance(session, program):
+    """A second start warns and ends; the first goes on untouched."""
+    folder = prepare(session, program)
+    first = start(folder)
+    before = folder.record_stamp()
+    second = folder.launch()
+    second.alert("Attenzione")
+    check(any(same_text(n.name, "Il programma è già in esecuzione!") for n in second.shown("label")),
+          f"the warning reads {second.texts()}")
+    check(set(second.windows()) == {"Attenzione"}, f"the second start shows {sorted(second.windows())}")
+    session.screenshot("warning")
+    second.press("push button", "OK")
+    check(second.wait_exit() == 0, f"the second start ended with status {second.proc.returncode}")
+    check(folder.record_stamp() == before, "the second start touched Record.dat")
+    # The first instance is as it was and still plays.
+    check("Stellaro" in first.windows(), "the first instance's window is gone")
+    qset = fixtures.set_one()
+    question_on_show(first, 1, qset.questions[0])
+    q = qset.questions[0]
+    answer(first, first.geometry(), q.right - 1, True, 100, q.explanation)
+    session.screenshot("first-still-plays")
+
+
+def scenario_full_game(session, program):
+    """Seven right and three wrong: 700 points, the verdict, a new record with a long name,
+    the continue prompt, the next set, and the record shown at the next start."""
+    folder = prepare(session, program)
+    run = start(folder)
+    one, two = fixtures.set_one(), fixtures.set_two()
+    wrong = {2, 5, 9}
+    choices = [(q.right % 3) + 1 if n in wrong else q.right for n, q in enumerate(one.questions, start=1)]
+
+    # The hotspot lies over the arrow where the window's definition puts it.
+    geo = run.geometry()
+    q1 = one.questions[0]
+    question_on_show(run, 1, q1)
+    answer(run, geo, q1.right - 1, True, 100, q1.explanation)
+    hotspot = run.wait_shown("label", "Prosegui")
+    check(boxes_match(hotspot.box, geo.hotspot()), f"the hotspot is at {hotspot.box}, expected {geo.hotspot()}")
+    panel = run.panel()
+    check(boxes_match(panel.box, geo.panel()), f"the panel is at {panel.box}, expected {geo.panel()}")
+    session.screenshot("first-answer")
+
+    # The other nine: the helper plays from question 1, so pass the first as answered.
+    score = 100
+    for n in range(2, 11):
+        q = one.questions[n - 1]
+        proceed(run, geo)
+        question_on_show(run, n, q)
+        right = choices[n - 1] == q.right
+        score += 100 if right else 0
+        answer(run, geo, choices[n - 1] - 1, right, score, q.explanation)
+        if n == 2:
+            session.screenshot("wrong-answer")
+    check(score == 700, f"the plan gives {score} points")
+
+    # The tenth continue ends the game: the verdict, and the dialog for a new record.
+    proceed(run, geo)
+    run.wait_shown("dialog", "Nuovo record")
+    check(any(same_text(t, "Hai fatto un nuovo record!\r700 PUNTI!!!") for t in run.texts()),
+          f"the dialog says {run.texts()}")
+    s = run.state()
+    check(s["panel"] is not None and same_text(s["panel"], VERDICT_MIDDLE), f"the panel says {s['panel']!r}")
+    check(f"Domanda 10" not in s["labels"] and not any(same_text(t, one.questions[9].text) for t in s["labels"]),
+          f"the question is still on show: {s['labels']}")
+    check("Punti: 700" in s["labels"], f"the score reads {s['labels']}")
+    name = "Giovanni Battista 12"  # 20 characters; the record keeps 16
+    run.focus_window("Nuovo record")
+    session.xdotool("type", "--delay", "20", name)
+    entry = run.wait_shown("text", "Nome")
+    wait_for("the typed name", lambda: entry.acc.queryText().getText(0, -1) == name)
+    session.screenshot("new-record")
+    run.press("push button", "OK")
+    run.wait_gone("dialog", "Nuovo record")
+    run.wait_shown("label", "Record: 700 Giovanni Battist")
+    check(folder.record() == b"Record: 700 Giovanni Battist\r\n700\r\n 1 \r\n", f"Record.dat holds {folder.record()!r}")
+    s = run.state()
+    check(same_text(s["panel"] or "", VERDICT_MIDDLE), f"the verdict went: {s['panel']!r}")
+    session.screenshot("verdict")
+
+    # Continue: Sì starts set 2 at question 1; the score counts from 0 again.
+    proceed(run, geo)
+    run.alert("Continuare?")
+    check(any(same_text(t, "Desideri continuare il gioco con altre domande?") for t in run.texts()),
+          f"the prompt reads {run.texts()}")
+    check(run.shown("push button", "No"), "the prompt has no No button")
+    session.screenshot("continue-prompt")
+    run.press("push button", "Sì")
+    run.wait_gone("alert", "Continuare?")
+    question_on_show(run, 1, two.questions[0])
+    check(folder.record() == b"Record: 700 Giovanni Battist\r\n700\r\n 2 \r\n", f"Record.dat holds {folder.record()!r}")
+    q = two.questions[0]
+    answer(run, geo, q.right % 3, False, 0, q.explanation)
+    session.screenshot("next-set")
+
+    # The next start shows the record and plays set 3.
+    run.menu("File", "Esci")
+    run.wait_exit()
+    run = start(folder)
+    run.wait_shown("label", "Record: 700 Giovanni Battist")
+    check(folder.record().endswith(b"\r\n 3 \r\n"), f"Record.dat holds {folder.record()!r}")
+    session.screenshot("record-at-start")
+
+
+def scenario_no_ends(session, program):
+    """A game with no right answer: the poor verdict, no record dialog, and No ends the program."""
+    folder = prepare(session, program)
+    run = start(folder)
+    one = fixtures.set_one()
+    at_start = folder.record_stamp()
+    score = play_game(run, one, [q.right % 3 + 1 for q in one.questions])
+    check(score == 0, "the plan has a right answer")
+    proceed(run, run.geometry())
+    wait_for("the verdict", lambda: same_text(run.state()["panel"] or "", VERDICT_POOR))
+    check(not run.shown("dialog", "Nuovo record"), "a score of 0 opened the record dialog")
+    session.screenshot("verdict")
+    proceed(run, run.geometry())
+    run.alert("Continuare?")
+    run.press("push button", "No")
+    check(run.wait_exit() == 0, f"No ended the program with status {run.proc.returncode}")
+    check(folder.record_stamp() == at_start, "the game rewrote Record.dat")
+
+
+def scenario_menus(session, program):
+    """The about window hides the main window and gives it back as it was; Esci ends at once."""
+    folder = prepare(session, program)
+    run = start(folder)
+    one = fixtures.set_one()
+    geo = run.geometry()
+    for n in (1, 2):
+        q = one.questions[n - 1]
+        if n > 1:
+            proceed(run, geo)
+        question_on_show(run, n, q)
+        answer(run, geo, q.right - 1, True, 100 * n, q.explanation)
+    before = run.state()
+
+    run.menu("?", "Informazioni sul programma")
+    run.wait_window("Informazioni")
+    wait_for("the main window to hide", lambda: "Stellaro" not in run.windows())
+    title = run.wait_shown("label", "Stellaro Free")
+    session.screenshot("about")
+    run.click_node(title)
+    run.wait_no_window("Informazioni")
+    run.wait_window("Stellaro")
+    after = wait_for("the main window as it was", lambda: run.state() == before and run.state())
+    check("Domanda 2" in after["labels"] and "Punti: 200" in after["labels"], f"after the about window: {after}")
+    session.screenshot("back-from-about")
+
+    # Esci in the middle of a game: no question, no file written.
+    stamp = folder.record_stamp()
+    run.menu("File", "Esci")
+    check(run.wait_exit(timeout=5) == 0, f"Esci ended the program with status {run.proc.returncode}")
+    check(folder.record_stamp() == stamp, "Esci rewrote Record.dat")
+
+
+class Recorder:
+    """Records the null sink's monitor into a WAV file while the test runs."""
+
+    def __init__(self, session):
+        self.session = session
+        self.path = os.path.join(session.tmp, "speakers.wav")
+        self.proc = subprocess.Popen(["parecord", "-d", "nullsink.monitor", "--file-format=wav",
+                                      "--latency-msec=20", self.path], env=session.env,
+                                     stderr=subprocess.DEVNULL)
+        session.procs.append(("parecord", self.proc))
+        self.channels, self.rate = 2, 44100
+        # Each look at the growing file bounds when recording began: data is written
+        # after it was heard, never before.
+        self.began = float("inf")
+        wait_for("the recording to run", lambda: self.frames() > self.rate // 10)
+
+    def frames(self):
+        now = time.monotonic()
+        try:
+            n = max(0, os.path.getsize(self.path) - 44) // (2 * self.channels)
+        except OSError:
+            return 0
+        if n:
+            self.began = min(self.began, now - n / self.rate)
+        return n
+
+    def samples(self):
+        """The first channel so far, as 16-bit samples."""
+        with open(self.path, "rb") as f:
+            data = f.read()
+        start = data.find(b"data") + 8
+        body = data[start:]
+        body = body[:len(body) // (2 * self.channels) * 2 * self.channels]
+        return array.array("h", body)[0::self.channels]
+
+    def quiet_for(self, seconds):
+        tail = self.samples()[-int(seconds * self.rate):]
+        return len(tail) == int(seconds * self.rate) and max(map(abs, tail), default=0) < 328
+
+    def stop(self):
+        self.frames()
+        self.proc.send_signal(signal.SIGINT)
+        self.proc.wait(10)
+
+
+class StreamEvents:
+    """Counts the sound streams that end on the server: one for each sound played."""
+
+    def __init__(self, session):
+        self.proc = subprocess.Popen(["pactl", "subscribe"], env=session.env, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, text=True)
+        session.procs.append(("pactl-subscribe", self.proc))
+        self.ended = 0
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            if "'remove' on sink-input" in line:
+                self.ended += 1
+
+
+def audible_span(samples, rate, threshold=328):
+    """First and last sample above 1 % of full scale, in seconds."""
+    loud = [i for i, v in enumerate(samples) if abs(v) >= threshold]
+    return (loud[0] / rate, loud[-1] / rate) if loud else None
+
+
+def scenario_sound(session, program):
+    """A right answer plays the whole Si.wav, and the panel shows only after it."""
+    folder = prepare(session, program)
+    run = start(folder)
+    q = fixtures.set_one().questions[0]
+    geo = run.geometry()
+    with wave.open(os.path.join(folder.files, "Si.wav")) as w:
+        check(w.getsampwidth() == 2, "Si.wav is not 16-bit")
+        ref = array.array("h", w.readframes(w.getnframes()))[0::w.getnchannels()]
+        ref_rate = w.getframerate()
+    first, last = audible_span(ref, ref_rate)
+    expected = last - first
+
+    rec = Recorder(session)
+    streams = StreamEvents(session)
+    # Hover first: its click sound must be over before the answer.
+    session.move(*geo.centre(geo.button(q.right - 1)))
+    wait_for("the hover sound to end", lambda: streams.ended >= 1 and rec.quiet_for(0.05), timeout=5)
+    clicked_frame = rec.frames()
+    clicked = time.monotonic()
+    session.xdotool("click", "1")
+    panel = run.panel().acc
+    pa = session.pyatspi
+    hidden_polls = []
+    while True:
+        now = time.monotonic()
+        rec.frames()
+        if panel.getState().contains(pa.STATE_SHOWING):
+            shown_at = now
+            break
+        hidden_polls.append(now)
+        check(now - clicked < 10, "the panel did not show")
+    wait_for("the sound to end", lambda: streams.ended >= 2 and rec.quiet_for(0.1), timeout=5)
+    rec.stop()
+    session.screenshot("answered")
+
+    heard = rec.samples()
+    # Only what came after the click: the sound of the answer.
+    span = audible_span(heard[max(0, clicked_frame - rec.rate // 50):], rec.rate)
+    check(span is not None, "nothing was heard after the click")
+    length = span[1] - span[0]
+    check(abs(length - expected) <= 0.005,
+          f"the answer sounded for {length * 1000:.1f} ms, Si.wav for {expected * 1000:.1f} ms")
+    # When the sound ended, on our clock (the recording's start is known to ~20 ms).
+    offset = max(0, clicked_frame - rec.rate // 50) / rec.rate
+    ended = rec.began + offset + span[1]
+    check(shown_at >= ended - 0.05,
+          f"the panel showed {1000 * (ended - shown_at):.0f} ms before the sound ended")
+    during = [t for t in hidden_polls if rec.began + offset + span[0] <= t <= ended - 0.05]
+    check(len(during) >= 10, f"only {len(during)} looks at the panel while the sound played")
+    print(f"Si.wav {expected * 1000:.1f} ms, heard {length * 1000:.1f} ms; "
+          f"panel {1000 * (shown_at - ended):+.0f} ms after the sound's end")
+
+
+def scenario_bad_files(session, program):
+    """A damaged question set and a one-line record file: the game starts, shows what it
+    could read, and plays to the end without a crash."""
+    data, good, rights = fixtures.damaged_set()
+    folder = prepare(session, program, sets={"D1.dat": data}, record=b"Record: 900 Anna\r\n")
+    run = start(folder)
+    # One line: the caption is read, the score text is not, so nothing to show; set 1 is played.
+    check(folder.record() == b"Record: 900 Anna\r\n\r\n 1 \r\n", f"Record.dat holds {folder.record()!r}")
+    state = question_on_show(run, 1, good.questions[0])
+    check(not any(t.startswith("Record:") for t in state["labels"]), f"a record label shows: {state['labels']}")
+    session.screenshot("damaged-set")
+    geo = run.geometry()
+    score = 0
+    for n in range(1, 11):
+        if n > 1:
+            proceed(run, geo)
+        run.wait_shown("label", f"Domanda {n}")
+        labels = run.state()["labels"]
+        if n == 3:
+            check(any(t.startswith("Domanda rovinata") and t.endswith("fine") for t in labels),
+                  f"the damaged line reads {labels}")
+        elif n == 4:
+            check(any(t.startswith("Prima del nulla") for t in labels), f"the line with a NUL reads {labels}")
+        else:
+            check(any(same_text(t, good.questions[n - 1].text) for t in labels), f"question {n}: {labels}")
+        # The right answer where the file gives one (the reading goes on after the bad
+        # number), else the first; no explanation was read.
+        choice = rights[n - 1] or 1
+        right = rights[n - 1] is not None
+        score += 100 if right else 0
+        answer(run, geo, choice - 1, right, score, "")
+        if n == 3:
+            session.screenshot("damaged-question")
+    proceed(run, geo)
+    # No record score was read, so any score above 0 is a record.
+    run.wait_shown("dialog", "Nuovo record")
+    run.focus_window("Nuovo record")
+    session.xdotool("type", "--delay", "20", "Prova")
+    run.press("push button", "OK")
+    run.wait_gone("dialog", "Nuovo record")
+    run.wait_shown("label", f"Record: {score} Prova")
+    check(folder.record() == f"Record: {score} Prova\r\n{score}\r\n 1 \r\n".encode(),
+          f"Record.dat holds {folder.record()!r}")
+    session.screenshot("end")
+    check(score == 600, f"the plan gives {score} points")
+    run.must_be_alive()
+
+
+SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items() if name.startswith("scenario_")}
+
+
+def main(argv):
+    if len(argv) != 4 or argv[1] not in SCENARIOS:
+        print(f"usage: {argv[0]} {{{'|'.join(SCENARIOS)}}} PROGRAM SCREENSHOT_DIR", file=sys.stderr)
+        return 2
+    name, program, shots = argv[1], os.path.abspath(argv[2]), argv[3]
+    os.makedirs(shots, exist_ok=True)
+    for old in glob.glob(os.path.join(shots, f"{name}-*.png")):
+        os.remove(old)
+
+    def stop(signum, frame):
+        raise Failure(f"stopped by signal {signum}")
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGALRM, stop)
+    signal.alarm(int(os.environ.get("STELLARO_E2E_LIMIT", "150")))
+
+    began = time.monotonic()
+    with Session(name, shots) as session:
+        try:
+            SCENARIOS[name](session, program)
+        except BaseException:
+            traceback.print_exc()
+            try:
+                print("screenshot:", session.screenshot("failure"), file=sys.stderr)
+                for label, proc in session.procs:
+                    if label.startswith("program"):
+                        with open(os.path.join(session.tmp, label + ".log"), errors="replace") as f:
+                            log = f.read()[-3000:]
+                        if log:
+                            print(f"--- {label} output ---\n{log}", file=sys.stderr)
+            except Exception as error:
+                print(f"(no failure screenshot: {error})", file=sys.stderr)
+            return 1
+        finally:
+            signal.alarm(0)
+    print(f"{name}: passed in {time.monotonic() - began:.1f} s; screenshots in {shots}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
