@@ -1,0 +1,150 @@
+#include "platform/wavfile.h"
+
+#include <QFile>
+#include <cstring>
+
+// Samples are little-endian in the file and native in QAudioFormat.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the samples would need byte swapping");
+
+namespace {
+
+constexpr quint16 kTagPcm = 0x0001;
+constexpr quint16 kTagFloat = 0x0003;
+constexpr quint16 kTagExtensible = 0xFFFE;
+constexpr int kMaxChannels = 8;
+constexpr quint32 kMaxSampleRate = 384000;
+
+quint16 u16At(const char* p) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return quint16(b[0] | (b[1] << 8));
+}
+
+quint32 u32At(const char* p) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return quint32(b[0]) | (quint32(b[1]) << 8) | (quint32(b[2]) << 16) | (quint32(b[3]) << 24);
+}
+
+struct FormatChunk {
+    quint16 tag = 0;  // PCM or float, the extensible wrapper already taken off
+    int channels = 0;
+    int sampleRate = 0;
+    int bits = 0;  // bits per sample as stored
+};
+
+std::optional<FormatChunk> readFormatChunk(const char* body, qint64 size) {
+    if (size < 16) return std::nullopt;
+    FormatChunk f;
+    f.tag = u16At(body);
+    f.channels = u16At(body + 2);
+    const quint32 rate = u32At(body + 4);
+    f.bits = u16At(body + 14);
+    if (f.tag == kTagExtensible) {
+        // The sub-format GUID is xxxx0000-0000-0010-8000-00AA00389B71, its first two
+        // bytes being the plain format tag.
+        static const unsigned char kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                    0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+        if (size < 40 || std::memcmp(body + 26, kGuidTail, sizeof kGuidTail) != 0)
+            return std::nullopt;
+        f.tag = u16At(body + 24);
+    }
+    if (f.channels < 1 || f.channels > kMaxChannels) return std::nullopt;
+    if (rate < 1 || rate > kMaxSampleRate) return std::nullopt;
+    f.sampleRate = int(rate);
+    const bool pcm =
+        f.tag == kTagPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
+    const bool flt = f.tag == kTagFloat && (f.bits == 32 || f.bits == 64);
+    if (!pcm && !flt) return std::nullopt;
+    return f;
+}
+
+// 24-bit samples go into the top three bytes of 32-bit ones, so the scale stays the same.
+QByteArray widen24To32(const char* src, qint64 samples) {
+    QByteArray out(samples * 4, Qt::Uninitialized);
+    char* dst = out.data();
+    for (qint64 i = 0; i < samples; ++i) {
+        dst[4 * i] = 0;
+        std::memcpy(dst + 4 * i + 1, src + 3 * i, 3);
+    }
+    return out;
+}
+
+QByteArray narrowDoubleToFloat(const char* src, qint64 samples) {
+    QByteArray out(samples * 4, Qt::Uninitialized);
+    for (qint64 i = 0; i < samples; ++i) {
+        quint64 bits = 0;
+        for (int b = 7; b >= 0; --b) bits = (bits << 8) | quint8(src[8 * i + b]);
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        const float f = float(d);
+        std::memcpy(out.data() + 4 * i, &f, sizeof f);
+    }
+    return out;
+}
+
+}  // namespace
+
+qint64 WavSound::frameCount() const {
+    const int frameBytes = format.bytesPerFrame();
+    return frameBytes > 0 ? pcm.size() / frameBytes : 0;
+}
+
+qint64 WavSound::durationUSecs() const {
+    const int rate = format.sampleRate();
+    return rate > 0 ? frameCount() * 1000000 / rate : 0;
+}
+
+std::optional<WavSound> parseWav(const QByteArray& bytes) {
+    const qint64 size = bytes.size();
+    const char* p = bytes.constData();
+    if (size < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0)
+        return std::nullopt;
+
+    std::optional<FormatChunk> fmt;
+    bool fmtSeen = false;
+    qint64 dataStart = -1;
+    qint64 dataSize = 0;
+    // The RIFF size is not trusted: chunks are read to the end of what is there.
+    for (qint64 pos = 12; pos + 8 <= size;) {
+        const char* id = p + pos;
+        const qint64 claimed = u32At(p + pos + 4);
+        const qint64 body = pos + 8;
+        const qint64 available = std::min(claimed, size - body);
+        if (!fmtSeen && std::memcmp(id, "fmt ", 4) == 0) {
+            fmtSeen = true;
+            fmt = readFormatChunk(p + body, available);
+        } else if (dataStart < 0 && std::memcmp(id, "data", 4) == 0) {
+            dataStart = body;
+            dataSize = available;
+        }
+        pos = body + claimed + (claimed & 1);  // chunks of odd size carry a pad byte
+    }
+    if (!fmt || dataStart < 0 || dataSize > kMaxWavFileBytes) return std::nullopt;
+
+    const int storedBytes = fmt->bits / 8;
+    const qint64 samples = dataSize / (qint64(storedBytes) * fmt->channels) * fmt->channels;
+    const char* data = p + dataStart;
+
+    WavSound sound;
+    sound.format.setSampleRate(fmt->sampleRate);
+    sound.format.setChannelCount(fmt->channels);
+    if (fmt->tag == kTagFloat) {
+        sound.format.setSampleFormat(QAudioFormat::Float);
+        sound.pcm = fmt->bits == 64 ? narrowDoubleToFloat(data, samples)
+                                    : QByteArray(data, samples * storedBytes);
+    } else if (fmt->bits == 24) {
+        sound.format.setSampleFormat(QAudioFormat::Int32);
+        sound.pcm = widen24To32(data, samples);
+    } else {
+        sound.format.setSampleFormat(fmt->bits == 8    ? QAudioFormat::UInt8
+                                     : fmt->bits == 16 ? QAudioFormat::Int16
+                                                       : QAudioFormat::Int32);
+        sound.pcm = QByteArray(data, samples * storedBytes);
+    }
+    return sound;
+}
+
+std::optional<WavSound> readWavFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxWavFileBytes) return std::nullopt;
+    return parseWav(file.read(kMaxWavFileBytes));
+}

@@ -1,0 +1,160 @@
+#!/bin/bash
+# Plays sounds through SystemSoundPlayer into the null sink of a private PulseAudio server,
+# records the sink's monitor and measures the recordings with sox.
+# Usage: run_null_sink.sh PATH_TO_SOUND_PROBE
+set -u
+probe=$1
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+missing=""
+for tool in pulseaudio pacat parecord sox soxi Xvfb xdotool; do
+    command -v "$tool" >/dev/null || missing="$missing $tool"
+done
+[ -z "$missing" ] || fail "not installed:$missing (apt-get install pulseaudio pulseaudio-utils sox xvfb xdotool)"
+
+work=$(mktemp -d /tmp/stellaro-sound.XXXXXX)
+started=()   # everything this script starts, ended by PID on the way out
+recorder=""
+cleanup() {
+    [ -n "$recorder" ] && kill "$recorder" 2>/dev/null
+    [ ${#started[@]} -gt 0 ] && kill -CONT "${started[0]}" 2>/dev/null  # in case it was frozen
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A private server: its socket, cookie and state stay inside $work.
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    -L "module-native-protocol-unix auth-anonymous=1" \
+    -L "module-null-sink sink_name=nullsink norewinds=1" >"$work/pulseaudio.log" 2>&1 &
+started+=($!)
+for _ in $(seq 100); do
+    [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break
+    sleep 0.1
+done
+[ -S "$XDG_RUNTIME_DIR/pulse/native" ] || fail "pulseaudio did not start: $(tail -5 "$work/pulseaudio.log")"
+# Without a stream the monitor delivers nothing between sounds and the pauses are lost.
+pacat --playback -d nullsink --raw --format=s16le --rate=44100 --channels=2 \
+    --latency-msec=20 /dev/zero 2>"$work/pacat.log" &
+started+=($!)
+
+# The sounds: a 440 Hz tone at half scale in the formats the parser converts or passes on.
+sox -n -r 44100 -c 1 -b 16 -e signed-integer "$work/s16-mono.wav" synth 0.5 sine 440 vol 0.5
+sox -n -r 48000 -c 2 -b 24 -e signed-integer "$work/s24-stereo.wav" synth 0.4 sine 440 vol 0.5
+sox -n -r 22050 -c 1 -b 8 -e unsigned-integer "$work/u8-mono.wav" synth 0.3 sine 440 vol 0.5
+sox -n -r 44100 -c 2 -b 32 -e floating-point "$work/f32-stereo.wav" synth 0.25 sine 440 vol 0.5
+
+# Figures of the audible part of a file, from sox's stat: length, peak, rough frequency.
+measure() {
+    sox "$1" -n remix - silence 1 0.01 1% reverse silence 1 0.01 1% reverse stat 2>&1 |
+        awk '/^Length/ {l = $3} /^Maximum amplitude/ {a = $3} /^Rough/ {f = $3}
+             END {printf "%.4f %.3f %d\n", l, a, f}'
+}
+
+fileSize() { stat -c %s "$1" 2>/dev/null || echo 0; }
+# Waits until FILE holds BYTES. The recorder writes as it goes (176400 bytes a second).
+waitForBytes() {
+    for _ in $(seq 200); do
+        [ "$(fileSize "$1")" -ge "$2" ] && return 0
+        sleep 0.05
+    done
+    fail "the recorder stalled at $(fileSize "$1") bytes of $1"
+}
+
+# record NAME MODE FILE: runs the probe while the monitor is recorded, with 0.3 s of
+# recorded silence before and after, counted in bytes so a slow start loses nothing.
+record() {
+    local name=$1 mode=$2 file=$3 rec=$work/$1.rec.wav
+    parecord -d nullsink.monitor --file-format=wav --latency-msec=20 "$rec" &
+    recorder=$!
+    waitForBytes "$rec" 52964
+    QT_QPA_PLATFORM=offscreen "$probe" "$mode" "$file" >"$work/$name.out" 2>"$work/$name.err"
+    local status=$?
+    waitForBytes "$rec" $(($(fileSize "$rec") + 52920))
+    kill -INT "$recorder"
+    wait "$recorder"
+    recorder=""
+    [ $status -eq 0 ] || fail "$name: probe exited with $status: $(cat "$work/$name.out" "$work/$name.err")"
+}
+
+value() { sed -n "s/^$2=//p" "$work/$1.out"; }
+within() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN {d = a - b; if (d < 0) d = -d; exit !(d <= t)}'; }
+atLeast() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a >= b)}'; }
+
+printf "%-12s %9s %9s %8s %8s %8s %6s %6s\n" case file_s heard_s diff_ms play_ms peak src_pk freq
+for sound in s16-mono s24-stereo u8-mono f32-stereo; do
+    file=$work/$sound.wav
+    record "$sound" play "$file"
+    read -r srcLen srcPeak _ <<<"$(measure "$file")"
+    read -r recLen recPeak recFreq <<<"$(measure "$work/$sound.rec.wav")"
+    fileMs=$(soxi -D "$file" | awk '{printf "%.1f", $1 * 1000}')
+    playMs=$(value "$sound" play_ms)
+    diffMs=$(awk -v a="$recLen" -v b="$srcLen" 'BEGIN {printf "%.1f", (a - b) * 1000}')
+    printf "%-12s %9s %9s %8s %8s %8s %6s %6s\n" "$sound" "$srcLen" "$recLen" "$diffMs" "$playMs" \
+        "$recPeak" "$srcPeak" "$recFreq"
+    within "$recLen" "$srcLen" 0.005 || fail "$sound: heard ${recLen}s of a ${srcLen}s sound"
+    within "$recPeak" "$srcPeak" 0.05 || fail "$sound: peak $recPeak, the file's is $srcPeak"
+    within "$recFreq" 440 20 || fail "$sound: heard ${recFreq} Hz instead of 440 Hz"
+    atLeast "$playMs" "$fileMs" || fail "$sound: play() returned after $playMs ms of a $fileMs ms sound"
+    atLeast "$((${fileMs%.*} + 1500))" "$playMs" || fail "$sound: play() took $playMs ms"
+done
+
+# A missing file plays the alert: something audible, and play() waits for it.
+record missing play "$work/no-such-file.wav"
+read -r alertLen alertPeak _ <<<"$(measure "$work/missing.rec.wav")"
+playMs=$(value missing play_ms)
+echo "missing file: heard ${alertLen}s, peak $alertPeak, play() took $playMs ms"
+atLeast "$alertLen" 0.1 || fail "missing file: no alert heard"
+atLeast "$alertPeak" 0.1 || fail "missing file: the alert is too faint ($alertPeak)"
+atLeast "$playMs" "$(awk -v l="$alertLen" 'BEGIN {print l * 1000}')" ||
+    fail "missing file: play() returned before the alert ended"
+
+# play() called while a sound plays returns at once and adds no second sound.
+record reentry reentry "$work/s16-mono.wav"
+read -r srcLen _ <<<"$(measure "$work/s16-mono.wav")"
+read -r recLen _ <<<"$(measure "$work/reentry.rec.wav")"
+echo "re-entered: heard ${recLen}s of ${srcLen}s, nested call $(value reentry inner_ms) ms," \
+    "outer call $(value reentry outer_ms) ms"
+within "$recLen" "$srcLen" 0.005 || fail "re-entered: heard ${recLen}s of a ${srcLen}s sound"
+
+# A real click sent to a window while the sound plays is handled after play() returns.
+Xvfb -displayfd 5 -screen 0 640x480x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+started+=($!)
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(tail -5 "$work/xvfb.log")"
+DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb "$probe" input "$work/s16-mono.wav" \
+    >"$work/input.out" 2>"$work/input.err"
+status=$?
+tr '\n' ' ' <"$work/input.out"
+echo
+[ $status -eq 0 ] || fail "input during play(): $(cat "$work/input.out" "$work/input.err")"
+
+# A server that stops answering while a 2 s sound plays: play() gives up at the sound's
+# length plus 1.5 s. Then a server that goes away: play() returns, the program lives on.
+sox -n -r 44100 -c 1 -b 16 -e signed-integer "$work/long.wav" synth 2 sine 440 vol 0.5
+pulse=${started[0]}
+(sleep 0.5 && kill -STOP "$pulse" && sleep 5 && kill -CONT "$pulse") &
+started+=($!)
+QT_QPA_PLATFORM=offscreen "$probe" play "$work/long.wav" >"$work/frozen.out" 2>"$work/frozen.err" ||
+    fail "frozen server: probe exited with $?: $(cat "$work/frozen.err")"
+echo "server frozen during a 2 s sound: play() took $(value frozen play_ms) ms"
+atLeast 3800 "$(value frozen play_ms)" || fail "frozen server: play() did not give up in time"
+wait "${started[-1]}"
+(sleep 0.5 && kill "$pulse") &
+started+=($!)
+QT_QPA_PLATFORM=offscreen "$probe" play "$work/long.wav" >"$work/gone.out" 2>"$work/gone.err" ||
+    fail "server gone: probe exited with $?: $(cat "$work/gone.err")"
+echo "server gone during a 2 s sound: play() took $(value gone play_ms) ms"
+atLeast 3800 "$(value gone play_ms)" || fail "server gone: play() did not return in time"
+echo "PASS"
