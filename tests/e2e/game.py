@@ -245,9 +245,6 @@ class Run:
                 return n
         raise Failure("no explanation panel in the accessibility tree")
 
-    def panel_showing(self):
-        return self.panel().acc.getState().contains(self.session.pyatspi.STATE_SHOWING)
-
     def state(self):
         """A summary of the main window for comparisons and failure messages."""
         nodes = self.nodes()

@@ -4,6 +4,7 @@
 # Everything started here is ended here, by process id, also when a test fails.
 import ctypes
 import ctypes.util
+import importlib.util
 import os
 import select
 import shutil
@@ -28,7 +29,6 @@ REQUIRED_TOOLS = {
     "pactl": "pulseaudio-utils",
     "pacat": "pulseaudio-utils",
     "parecord": "pulseaudio-utils",
-    "sox": "sox",
 }
 
 
@@ -38,9 +38,8 @@ class Failure(AssertionError):
 
 def require_tools():
     missing = sorted({pkg for tool, pkg in REQUIRED_TOOLS.items() if not shutil.which(tool)})
-    try:
-        import pyatspi  # noqa: F401  (only checks that it is there)
-    except ImportError:
+    # Only looked for: libatspi must not bind to a bus before ours exists.
+    if importlib.util.find_spec("pyatspi") is None:
         missing.append("python3-pyatspi (run with /usr/bin/python3)")
     if missing:
         raise Failure("the end-to-end tests need these packages: " + ", ".join(missing))

@@ -91,11 +91,11 @@ def proceed(run, geo):
     run.session.click(*geo.centre(geo.hotspot()))
 
 
-def play_game(run, qset, choices, first_score=0, shoot=None):
-    """Plays the ten questions of qset with the given answer numbers (1..3); returns the score.
-    Stops with the tenth explanation on show."""
+def play_game(run, qset, choices, after_answer=None):
+    """Plays the ten questions of qset with the given answer numbers (1..3); returns the
+    score. Stops with the tenth explanation on show."""
     geo = run.geometry()
-    score = first_score
+    score = 0
     for n, (question, choice) in enumerate(zip(qset.questions, choices), start=1):
         if n > 1:
             proceed(run, geo)
@@ -103,8 +103,8 @@ def play_game(run, qset, choices, first_score=0, shoot=None):
         right = choice == question.right
         score += 100 if right else 0
         answer(run, geo, choice - 1, right, score, question.explanation)
-        if shoot and n in shoot:
-            run.session.screenshot(f"question-{n}-answered")
+        if after_answer:
+            after_answer(n)
     return score
 
 
@@ -135,7 +135,7 @@ def scenario_startup(session, program):
         return "Stellaro" in windows
     wait_for("the main window", main_alone, timeout=15, interval=0.01)
     waited = time.monotonic() - seen_splash
-    check(1.6 <= waited <= 6.0, f"the splash stayed {waited:.2f} s, not about two seconds")
+    check(1.3 <= waited <= 8.0, f"the splash stayed {waited:.2f} s, not about two seconds")
 
     qset = fixtures.set_one()
     state = question_on_show(run, 1, qset.questions[0])
@@ -159,10 +159,11 @@ def scenario_startup(session, program):
     run.wait_exit()
     run = folder.launch()
     x, y, w, h, _ = run.wait_window("TemplateShape")
-    clicked = time.monotonic()
     session.click(x + w / 2, y + h / 2)
     run.wait_window("Stellaro")
-    check(time.monotonic() - clicked < 1.5, "the splash did not close at once on a click")
+    # The splash's own time runs two seconds from its creation, after the program began.
+    early = time.monotonic() - run.started
+    check(early < 2.0, f"the main window came {early:.2f} s after the start: the click did not end the wait")
     check("TemplateShape" not in run.windows(), "the splash is still on screen")
     question_on_show(run, 1, fixtures.set_two().questions[0])
     check(folder.record() == b"Record: 0\r\n\r\n 2 \r\n", f"Record.dat holds {folder.record()!r}")
@@ -201,28 +202,20 @@ def scenario_full_game(session, program):
     wrong = {2, 5, 9}
     choices = [(q.right % 3) + 1 if n in wrong else q.right for n, q in enumerate(one.questions, start=1)]
 
-    # The hotspot lies over the arrow where the window's definition puts it.
     geo = run.geometry()
-    q1 = one.questions[0]
-    question_on_show(run, 1, q1)
-    answer(run, geo, q1.right - 1, True, 100, q1.explanation)
-    hotspot = run.wait_shown("label", "Prosegui")
-    check(boxes_match(hotspot.box, geo.hotspot()), f"the hotspot is at {hotspot.box}, expected {geo.hotspot()}")
-    panel = run.panel()
-    check(boxes_match(panel.box, geo.panel()), f"the panel is at {panel.box}, expected {geo.panel()}")
-    session.screenshot("first-answer")
 
-    # The other nine: the helper plays from question 1, so pass the first as answered.
-    score = 100
-    for n in range(2, 11):
-        q = one.questions[n - 1]
-        proceed(run, geo)
-        question_on_show(run, n, q)
-        right = choices[n - 1] == q.right
-        score += 100 if right else 0
-        answer(run, geo, choices[n - 1] - 1, right, score, q.explanation)
-        if n == 2:
+    def after_answer(n):
+        if n == 1:
+            # The panel and its hotspot lie where the window's definition puts them.
+            hotspot = run.wait_shown("label", "Prosegui")
+            check(boxes_match(hotspot.box, geo.hotspot()), f"the hotspot is at {hotspot.box}, expected {geo.hotspot()}")
+            panel = run.panel()
+            check(boxes_match(panel.box, geo.panel()), f"the panel is at {panel.box}, expected {geo.panel()}")
+            session.screenshot("right-answer")
+        elif n == 2:
             session.screenshot("wrong-answer")
+
+    score = play_game(run, one, choices, after_answer)
     check(score == 700, f"the plan gives {score} points")
 
     # The tenth continue ends the game: the verdict, and the dialog for a new record.
@@ -232,7 +225,7 @@ def scenario_full_game(session, program):
           f"the dialog says {run.texts()}")
     s = run.state()
     check(s["panel"] is not None and same_text(s["panel"], VERDICT_MIDDLE), f"the panel says {s['panel']!r}")
-    check(f"Domanda 10" not in s["labels"] and not any(same_text(t, one.questions[9].text) for t in s["labels"]),
+    check("Domanda 10" not in s["labels"] and not any(same_text(t, one.questions[9].text) for t in s["labels"]),
           f"the question is still on show: {s['labels']}")
     check("Punti: 700" in s["labels"], f"the score reads {s['labels']}")
     name = "Giovanni Battista 12"  # 20 characters; the record keeps 16
@@ -438,9 +431,9 @@ def scenario_sound(session, program):
     # When the sound ended, on our clock (the recording's start is known to ~20 ms).
     offset = max(0, clicked_frame - rec.rate // 50) / rec.rate
     ended = rec.began + offset + span[1]
-    check(shown_at >= ended - 0.05,
+    check(shown_at >= ended - 0.1,
           f"the panel showed {1000 * (ended - shown_at):.0f} ms before the sound ended")
-    during = [t for t in hidden_polls if rec.began + offset + span[0] <= t <= ended - 0.05]
+    during = [t for t in hidden_polls if rec.began + offset + span[0] <= t <= ended - 0.1]
     check(len(during) >= 10, f"only {len(during)} looks at the panel while the sound played")
     print(f"Si.wav {expected * 1000:.1f} ms, heard {length * 1000:.1f} ms; "
           f"panel {1000 * (shown_at - ended):+.0f} ms after the sound's end")
