@@ -1,6 +1,7 @@
 #include "quiz/basictext.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
 #include <utility>
@@ -153,6 +154,8 @@ double leadingNumber(const QString& text) {
 }
 
 std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxSize) {
+    // Only an ordinary file: opening a pipe would wait for a writer that never comes.
+    if (!QFileInfo(path).isFile()) return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     // Read one byte more than allowed: a file that delivers it is too large, whatever

@@ -58,9 +58,9 @@ QString str(int value);
 // optional sign, digits, an optional fraction); 0 when it has none.
 double leadingNumber(const QString& text);
 
-// The bytes of a small data file; nothing when it cannot be opened or read, or is
-// larger than maxSize (a data file is never that large, so a huge file is not
-// loaded into memory).
+// The bytes of a small data file; nothing when it is not an ordinary file (a folder,
+// a pipe, a device), cannot be opened or read, or is larger than maxSize (a data file
+// is never that large, so a huge file is not loaded into memory).
 constexpr qint64 kMaxDataFileSize = 1024 * 1024;
 std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxSize = kMaxDataFileSize);
 

@@ -10,7 +10,12 @@ QString questionSetPath(const QString& programFolder, qint16 serie) {
 bool readQuestionSet(const QString& path, QuestionSet& set) {
     const std::optional<QByteArray> bytes = basic::readSmallFile(path);
     if (!bytes) return false;
-    basic::TextReader in(*bytes);
+    parseQuestionSet(*bytes, set);
+    return true;
+}
+
+void parseQuestionSet(const QByteArray& bytes, QuestionSet& set) {
+    basic::TextReader in(bytes);
 
     // Each read that fails leaves its entry as it was and the reading goes on.
     auto readLineInto = [&in](QString& entry) {
@@ -24,5 +29,4 @@ bool readQuestionSet(const QString& path, QuestionSet& set) {
         if (auto number = in.readNumber()) set.Soluzioni[q] = *number;
     }
     for (int q = 0; q < kQuestionsPerGame; ++q) readLineInto(set.Spiegazioni[q]);
-    return true;
 }

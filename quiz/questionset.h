@@ -1,6 +1,7 @@
 // A loaded question set and the reader of the question set files D1.dat .. D4.dat.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 
@@ -22,3 +23,5 @@ QString questionSetPath(const QString& programFolder, qint16 serie);
 // Every read that fails is skipped; entries the reading does not reach keep their
 // previous contents. Returns false when the file could not be opened.
 bool readQuestionSet(const QString& path, QuestionSet& set);
+// The same reading over the bytes of a file already loaded.
+void parseQuestionSet(const QByteArray& bytes, QuestionSet& set);

@@ -17,8 +17,12 @@ RecordContents readRecordFile(const QString& path) {
     if (!QFileInfo(path).isFile()) return record;
     const std::optional<QByteArray> bytes = basic::readSmallFile(path);
     if (!bytes) return record;
+    return parseRecordFile(*bytes);
+}
 
-    basic::TextReader in(*bytes);
+RecordContents parseRecordFile(const QByteArray& bytes) {
+    RecordContents record;
+    basic::TextReader in(bytes);
     record.caption = in.readLine();
     record.tag = in.readField();
     record.serie = in.readNumber();
@@ -41,8 +45,7 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes =
-        basic::textLine(caption) + basic::textLine(tag) + basic::numberLine(serie);
+    const QByteArray bytes = recordFileBytes(caption, tag, serie);
     // Flush before commit: Qt 6.4's commit() does not notice a short write during its
     // own flush (a full disk) and would rename a cut-off file over the good one.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
@@ -50,6 +53,10 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
         return false;
     }
     return file.commit();
+}
+
+QByteArray recordFileBytes(const QString& caption, const QString& tag, qint16 serie) {
+    return basic::textLine(caption) + basic::textLine(tag) + basic::numberLine(serie);
 }
 
 qint16 nextSerie(qint16 serie) {

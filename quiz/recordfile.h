@@ -2,6 +2,7 @@
 // record score text and the number of the question set used last.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -19,6 +20,10 @@ QString recordFilePath(const QString& programFolder);
 // Reads what the file holds; a missing file, one that is not an ordinary file or
 // cannot be read gives nothing.
 RecordContents readRecordFile(const QString& path);
+// The same reading over the bytes of a file already loaded.
+RecordContents parseRecordFile(const QByteArray& bytes);
+// The bytes of the three lines as the file holds them.
+QByteArray recordFileBytes(const QString& caption, const QString& tag, qint16 serie);
 
 // Replaces the file atomically with the three lines (the old file or the new one
 // survives a crash or a full disk). Returns false, leaving the old file as it was,

@@ -1,0 +1,254 @@
+// Hostile data files (huge, NUL bytes, no line ends, folders, pipes, no permissions):
+// the main window still loads, plays what it can, stays within bounded memory and never hangs.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QtTest>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/messagebox.h"
+#include "platform/programfolder.h"
+#include "platform/sound.h"
+#include "platform/webopener.h"
+#include "quiz/basictext.h"
+#include "quiz/gameglobals.h"
+#include "support/fixtures.h"
+#include "support/quizfixtures.h"
+#include "ui/common/pictures.h"
+#include "ui/main/form1.h"
+#include "ui/record/dialog.h"
+
+namespace {
+constexpr qint64 kMiB = 1024 * 1024;
+// How much the process's peak memory may grow over what a normal load needs.
+constexpr qint64 kMemoryBound = 64 * kMiB;
+
+qint64 peakMemory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;  // kilobytes on Linux
+}
+
+// Ends the whole test program with a message when one case runs for a minute: a
+// load that blocks (on a pipe, say) would otherwise sit silent until ctest gives up.
+class HangGuard {
+public:
+    explicit HangGuard(QByteArray what) : what_(std::move(what)), thread_([this] { watch(); }) {}
+    ~HangGuard() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+private:
+    void watch() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!wake_.wait_for(lock, std::chrono::seconds(60), [this] { return done_; })) {
+            std::fprintf(stderr, "HANG: %s did not finish within a minute\n", what_.constData());
+            std::_Exit(3);
+        }
+    }
+    QByteArray what_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// Writes a file of `size` bytes made of `chunk` repeated, a piece at a time.
+void writeRepeated(const QString& path, const QByteArray& chunk, qint64 size, const QByteArray& tail = {}) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QByteArray block;
+    while (block.size() < kMiB) block += chunk;
+    block.truncate(kMiB);
+    for (qint64 left = size; left > 0; left -= kMiB) f.write(block.constData(), qMin(left, kMiB));
+    f.write(tail);
+}
+
+bool runningAsRoot() { return ::geteuid() == 0; }
+
+// Presses OK in the new record dialog as soon as it is open.
+void confirmRecordWhenAsked() {
+    QTimer::singleShot(10, [] {
+        if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+            d->OKButton->click();
+        else
+            confirmRecordWhenAsked();
+    });
+}
+
+enum class Hostile {
+    HugeOneLineSet,
+    NulSet,
+    SetWithoutLineEnds,
+    FolderAsSet,
+    PipeAsSet,
+    FolderAsRecord,
+    PipeAsRecord,
+    UnreadableRecord,
+    ReadOnlyFiles,
+};
+}  // namespace
+Q_DECLARE_METATYPE(Hostile)
+
+class TestHostileFiles : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void loadPlaysWhatItCan_data();
+    void loadPlaysWhatItCan();
+
+private:
+    qint64 baseline_ = 0;
+};
+
+void TestHostileFiles::initTestCase() {
+    installFontSubstitutes();
+    QStandardPaths::setTestModeEnabled(true);  // a record moved to the user's folder stays in a test one
+    msgbox::setHandler([](const QString&, int, const QString&) { return msgbox::Ok; });
+    // The peak a normal load reaches is the baseline the hostile ones are held to.
+    fixtures::ProgramFolder folder;
+    folder.copyShipped({"D1.dat"});
+    setProgramFolderForTesting(folder.path());
+    RecordingSoundPlayer sound;
+    Form1Services services;
+    services.sound = &sound;
+    Form1 form(services);
+    form.Form_Load();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    baseline_ = peakMemory();
+}
+
+void TestHostileFiles::loadPlaysWhatItCan_data() {
+    QTest::addColumn<Hostile>("hostile");
+    // Whether the first question set is one the game can still show.
+    QTest::addColumn<bool>("setReadable");
+    // The set played after "Yes": the next one, or the one after it when the record
+    // file, which keeps the set number, cannot be both written and read back.
+    QTest::addColumn<QString>("nextSet");
+    QTest::addRow("question set of 100 MB on one line") << Hostile::HugeOneLineSet << false << "due";
+    QTest::addRow("question set of NUL bytes") << Hostile::NulSet << false << "due";
+    QTest::addRow("question set without line ends") << Hostile::SetWithoutLineEnds << false << "due";
+    QTest::addRow("folder named D1.dat") << Hostile::FolderAsSet << false << "due";
+    QTest::addRow("pipe named D1.dat") << Hostile::PipeAsSet << false << "due";
+    QTest::addRow("folder named Record.dat") << Hostile::FolderAsRecord << true << "tre";
+    QTest::addRow("pipe named Record.dat") << Hostile::PipeAsRecord << true << "due";
+    QTest::addRow("unreadable Record.dat") << Hostile::UnreadableRecord << true << "tre";
+    QTest::addRow("read-only Files folder") << Hostile::ReadOnlyFiles << true << "due";
+}
+
+void TestHostileFiles::loadPlaysWhatItCan() {
+    QFETCH(Hostile, hostile);
+    QFETCH(bool, setReadable);
+    QFETCH(QString, nextSet);
+    const bool needsNonRoot = hostile == Hostile::UnreadableRecord || hostile == Hostile::ReadOnlyFiles;
+    if (needsNonRoot && runningAsRoot()) QSKIP("root reads and writes whatever the permissions say");
+
+    fixtures::ProgramFolder folder;
+    setProgramFolderForTesting(folder.path());
+    // Sets 2 and 3 are sound, so a game after the hostile one has something to play.
+    folder.write("D2.dat", fixtures::questionSet("due"));
+    folder.write("D3.dat", fixtures::questionSet("tre"));
+    // Where the record goes when Files cannot be written; left over from an earlier run.
+    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Record.dat");
+    const QString set1 = folder.file("D1.dat");
+    const QString record = folder.file("Record.dat");
+    const QByteArray goodSet = fixtures::questionSet("uno");
+    switch (hostile) {
+        case Hostile::HugeOneLineSet:
+            writeRepeated(set1, "Domanda ", 100 * kMiB, "\r\n" + goodSet);
+            break;
+        case Hostile::NulSet:
+            // Exactly as large as a data file may be, so it is read, not refused.
+            writeRepeated(set1, QByteArray(1, '\0'), basic::kMaxDataFileSize);
+            break;
+        case Hostile::SetWithoutLineEnds:
+            writeRepeated(set1, "Chi era Zaccheo? ", basic::kMaxDataFileSize);
+            break;
+        case Hostile::FolderAsSet:
+            QVERIFY(QDir().mkpath(set1));
+            break;
+        case Hostile::PipeAsSet:
+            QCOMPARE(::mkfifo(QFile::encodeName(set1).constData(), 0644), 0);
+            break;
+        case Hostile::FolderAsRecord:
+            folder.write("D1.dat", goodSet);
+            QVERIFY(QDir().mkpath(record));
+            break;
+        case Hostile::PipeAsRecord:
+            folder.write("D1.dat", goodSet);
+            QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0644), 0);
+            break;
+        case Hostile::UnreadableRecord:
+            folder.write("D1.dat", goodSet);
+            folder.write("Record.dat", "Record: 900 Anna\r\n900\r\n 4 \r\n");
+            QVERIFY(QFile::setPermissions(record, QFile::WriteOwner));
+            break;
+        case Hostile::ReadOnlyFiles:
+            folder.write("D1.dat", goodSet);
+            QVERIFY(QFile::setPermissions(folder.path() + "/Files", QFile::ReadOwner | QFile::ExeOwner));
+            break;
+    }
+
+    game::Punteggio = 0;
+    game::SerieCorrente = 0;
+    RecordingSoundPlayer sound;
+    int prompts = 0;
+    msgbox::setHandler([&prompts](const QString&, int, const QString&) {
+        ++prompts;
+        return msgbox::Yes;
+    });
+    Form1Services services;
+    services.sound = &sound;
+    Form1 form(services);
+    {
+        HangGuard guard(QTest::currentDataTag());
+        form.Form_Load();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        QCOMPARE(game::SerieCorrente, 1);
+        QCOMPARE(form.DomandaCorrente, 1);
+        QCOMPARE(form.lblTitolo->Caption(), QString("Domanda 1"));
+        if (setReadable) QCOMPARE(form.lblDomanda->Caption(), QString("uno domanda 1"));
+
+        // A whole game through the window: every answer opens the panel, and the
+        // continue arrow moves on to the end and into the next set.
+        auto click = [&form](QWidget* w) {
+            QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, w->mapTo(&form, w->rect().center()));
+        };
+        const int scored = setReadable ? 1000 : 0;  // the good set's answers are all the first
+        for (int q = 1; q <= 10; ++q) {
+            click(form.Label1[0]);
+            QVERIFY2(form.Picture1->isVisible(), qPrintable(QString("question %1").arg(q)));
+            if (q == 10 && scored > 0) confirmRecordWhenAsked();  // no record file was read
+            click(form.Label4);
+        }
+        QCOMPARE(form.DomandaCorrente, 11);
+        QCOMPARE(game::Punteggio, scored);
+        click(form.Label4);  // Yes to the prompt (and OK to any note about the record)
+        QVERIFY(prompts >= 1);
+        QCOMPARE(form.DomandaCorrente, 1);
+        QCOMPARE(form.lblDomanda->Caption(), nextSet + " domanda 1");
+    }
+    const qint64 growth = peakMemory() - baseline_;
+    qInfo("peak memory %lld MiB over a normal load", growth / kMiB);
+    QVERIFY2(growth < kMemoryBound, qPrintable(QString("grew by %1 MiB").arg(growth / kMiB)));
+
+    QFile::setPermissions(folder.path() + "/Files", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    msgbox::setHandler([](const QString&, int, const QString&) { return msgbox::Ok; });
+}
+
+QTEST_MAIN(TestHostileFiles)
+#include "test_hostilefiles.moc"
