@@ -1,0 +1,55 @@
+// stellaro-check: lists the problems of question set files, one "file:line: message" a line.
+#include <QCoreApplication>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <cstdio>
+
+#include "tools/questioncheck.h"
+#include "ui/common/pictures.h"
+
+namespace {
+const char* kUsage =
+    "Uso: stellaro-check FILE...\n"
+    "Controlla i set di domande di Stellaro (per esempio Files/D1.dat ... Files/D4.dat):\n"
+    "righe mancanti, soluzioni diverse da 1, 2 o 3, byte che non sono testo Windows-1252,\n"
+    "righe che non finiscono con CR LF, testi troppo lunghi per il loro spazio nella\n"
+    "finestra del gioco, domande ripetute fra i file dati.\n"
+    "Stampa un problema per riga (file:riga: messaggio); esce con 1 se ne trova, 0 se no.\n";
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Measuring text needs fonts, not a screen; Qt's own notes about the missing
+    // screen session would only get in the way of the list.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            fprintf(stderr, "%s\n", qPrintable(message));
+    });
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QStringList files = QCoreApplication::arguments().mid(1);
+    if (files.isEmpty() || files.contains("-h") || files.contains("--help")) {
+        (files.isEmpty() ? err : out) << kUsage;
+        return files.isEmpty() ? 2 : 0;
+    }
+
+    installFontSubstitutes();
+    const QFont font{QString::fromLatin1(questioncheck::kFontFamily)};
+    const QString family = QFontInfo(font).family();
+    if (family.compare(QFont::substitute(font.family()), Qt::CaseInsensitive) != 0)
+        err << "stellaro-check: attenzione, il carattere " << QFont::substitute(font.family())
+            << " manca: misuro i testi con " << family << " e le misure possono sbagliare\n";
+
+    const QList<questioncheck::Problem> problems = questioncheck::checkFiles(files);
+    for (const questioncheck::Problem& p : problems) out << p.text() << '\n';
+    out.flush();
+    if (problems.isEmpty()) {
+        err << "Nessun problema in " << files.size() << " file.\n";
+        return 0;
+    }
+    err << problems.size() << (problems.size() == 1 ? " problema.\n" : " problemi.\n");
+    return 1;
+}
