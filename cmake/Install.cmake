@@ -29,6 +29,7 @@ install(FILES assets/rendered/stellaro.svg
 # are named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME stellaro)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Stellaro")
 set(CPACK_PACKAGE_CONTACT "${STELLARO_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Il quiz sul Vangelo")

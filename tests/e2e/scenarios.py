@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import fixtures  # noqa: E402
 from game import (MIN_OUTER_HEIGHT, MIN_OUTER_WIDTH, SPLASH_SIZE, TWIPS_PER_PIXEL,  # noqa: E402
-                  ProgramFolder, boxes_match, same_text)
+                  ProgramFolder, Run, boxes_match, same_text)
 from harness import Failure, Session, wait_for  # noqa: E402
 
 VERDICT_GOOD = "\rComplimenti!!!\r\rHai una buona conoscenza del Vangelo!"
@@ -485,6 +485,62 @@ def scenario_bad_files(session, program):
     session.screenshot("end")
     check(score == 600, f"the plan gives {score} points")
     run.must_be_alive()
+
+
+class InstalledCopy:
+    """The program as the Debian package installs it, unpacked into a scratch root:
+    bin/stellaro finds its data in share/stellaro/Files."""
+
+    def __init__(self, session, package):
+        self.session = session
+        self.root = os.path.join(session.tmp, "root")
+        subprocess.run(["dpkg-deb", "-x", package, self.root], check=True)
+        self.exe = os.path.join(self.root, "usr", "bin", "stellaro")
+        self.files = os.path.join(self.root, "usr", "share", "stellaro", "Files")
+        self.runs = 0
+
+    def launch(self):
+        self.runs += 1
+        return Run(self, self.runs)
+
+
+def scenario_installed(session, package):
+    """The installed package: its program starts from bin/ with the shipped sets and
+    pictures, plays an answer with the shipped sounds, and keeps its record."""
+    fields = subprocess.run(["dpkg-deb", "-f", package, "Package", "Depends"], check=True,
+                            capture_output=True, text=True).stdout
+    check("Package: stellaro" in fields, f"the package says {fields!r}")
+    # The libraries come from the system's: Qt's widgets and multimedia among them.
+    for library in ("libqt6widgets6", "libqt6multimedia6", "libc6"):
+        check(library in fields, f"the package does not depend on {library}: {fields!r}")
+    copy = InstalledCopy(session, package)
+    for name in ("D1.dat", "D4.dat", "Si.wav", "No.wav", "Click1.wav", "Indica.ico", "splash.png"):
+        check(os.path.isfile(os.path.join(copy.files, name)), f"the package has no Files/{name}")
+    share = os.path.join(copy.root, "usr", "share")
+    for path in ("applications/org.stellaro.Stellaro.desktop", "metainfo/org.stellaro.Stellaro.metainfo.xml",
+                 "icons/hicolor/48x48/apps/org.stellaro.Stellaro.png",
+                 "icons/hicolor/scalable/apps/org.stellaro.Stellaro.svg"):
+        check(os.path.isfile(os.path.join(share, path)), f"the package has no {path}")
+
+    run = start(copy)
+    check(os.path.isfile(os.path.join(copy.files, "Record.dat")) or glob.glob(
+        os.path.join(session.home, ".local", "share", "**", "Record.dat"), recursive=True),
+        "the installed program wrote no record file")
+    # The first question of the first shipped set, answered with the first answer:
+    # the panel opens with a marker, right or wrong.
+    geo = run.geometry()
+    run.session.click(*geo.centre(geo.button(0)))
+
+    def answered():
+        run.must_be_alive()
+        s = run.state()
+        marked = "Risposta esatta" in s["images"] or "Risposta sbagliata" in s["images"]
+        return s if marked and s["panel"] is not None else None
+    s = wait_for("the panel after the first answer", answered)
+    check(any(t.startswith("Punti: ") for t in s["labels"]), f"no score on show: {s['labels']}")
+    session.screenshot("answered")
+    run.menu("File", "Esci")
+    run.wait_exit()
 
 
 SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items() if name.startswith("scenario_")}
