@@ -25,6 +25,18 @@
 #include "ui/record/dialog.h"
 
 namespace {
+// AddressSanitizer keeps freed memory in quarantine, so the peak says nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryMeasurable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMemoryMeasurable = false;
+#else
+constexpr bool kMemoryMeasurable = true;
+#endif
+#else
+constexpr bool kMemoryMeasurable = true;
+#endif
 constexpr qint64 kMiB = 1024 * 1024;
 // How much the process's peak memory may grow over what a normal load needs.
 constexpr qint64 kMemoryBound = 64 * kMiB;
@@ -244,7 +256,7 @@ void TestHostileFiles::loadPlaysWhatItCan() {
     }
     const qint64 growth = peakMemory() - baseline_;
     qInfo("peak memory %lld MiB over a normal load", growth / kMiB);
-    QVERIFY2(growth < kMemoryBound, qPrintable(QString("grew by %1 MiB").arg(growth / kMiB)));
+    if (kMemoryMeasurable) QVERIFY2(growth < kMemoryBound, qPrintable(QString("grew by %1 MiB").arg(growth / kMiB)));
 
     QFile::setPermissions(folder.path() + "/Files", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     msgbox::setHandler([](const QString&, int, const QString&) { return msgbox::Ok; });
