@@ -17,8 +17,8 @@ import wave
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import fixtures  # noqa: E402
-from game import (MIN_OUTER_HEIGHT, MIN_OUTER_WIDTH, SPLASH_SIZE, TWIPS_PER_PIXEL,  # noqa: E402
-                  ProgramFolder, Run, boxes_match, same_text)
+from game import (COLUMN_WIDTH, MIN_OUTER_HEIGHT, MIN_OUTER_WIDTH, SPLASH_SIZE, TWIPS_PER_PIXEL,  # noqa: E402
+                  ProgramFolder, Run, boxes_match, px, same_text)
 from harness import Failure, Session, wait_for  # noqa: E402
 
 VERDICT_GOOD = "\rComplimenti!!!\r\rHai una buona conoscenza del Vangelo!"
@@ -437,6 +437,95 @@ def scenario_sound(session, program):
     check(len(during) >= 10, f"only {len(during)} looks at the panel while the sound played")
     print(f"Si.wav {expected * 1000:.1f} ms, heard {length * 1000:.1f} ms; "
           f"panel {1000 * (shown_at - ended):+.0f} ms after the sound's end")
+
+
+ART = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "rendered")
+
+
+def closer_to(session, shot, box, picture, other, crop=None):
+    """Whether the screen in box looks more like picture than like other (both drawn at
+    the box's top-left corner, cut to crop = (x, y, w, h) inside them when given)."""
+    def distance(name):
+        path = os.path.join(ART, name)
+        if crop:
+            x, y, w, h = crop
+            cut = os.path.join(session.tmp, "cut-" + name.replace(".jpg", ".png"))
+            subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", cut], check=True)
+            path = cut
+        return session.difference(shot, tuple(int(round(v)) for v in box), path)
+    near, far = distance(picture), distance(other)
+    print(f"{picture} {near:.3f} against {other} {far:.3f}")
+    return near < far, near, far
+
+
+def heard_sound(session, rec, since_frame, wav_name, folder):
+    """The audible length of what the sink played after since_frame, against the file's own."""
+    with wave.open(os.path.join(folder.files, wav_name)) as w:
+        ref = array.array("h", w.readframes(w.getnframes()))[0::w.getnchannels()]
+        first, last = audible_span(ref, w.getframerate())
+    span = audible_span(rec.samples()[since_frame:], rec.rate)
+    check(span is not None, f"nothing of {wav_name} was heard")
+    return span[1] - span[0], last - first
+
+
+def scenario_hover(session, program):
+    """The real pointer over an answer lights it with Click1.wav; it stays lit over the
+    question text; over the open panel's arrow, the arrow lights with Click2.wav."""
+    folder = prepare(session, program)
+    run = start(folder)
+    q = fixtures.set_one().questions[0]
+    geo = run.geometry()
+    rec = Recorder(session)
+    streams = StreamEvents(session)
+    buttons = [geo.button(i) for i in range(3)]
+
+    # The pointer on the window's bare background: every button dark.
+    x0, y0 = geo.ox + px(300), geo.oy + px(10500)
+    session.move(x0, y0)
+    shot = session.screenshot("dark")
+    for i, box in enumerate(buttons):
+        dark, near, far = closer_to(session, shot, box, "button_off.jpg", "button_on.jpg")
+        check(dark, f"button {i + 1} is not dark before any hover ({near:.3f} against {far:.3f})")
+
+    # Over answer 2: it lights, the others stay dark, and the whole Click1.wav is heard.
+    since = rec.frames()
+    session.move(*geo.centre(buttons[1]))
+    wait_for("the click sound to end", lambda: streams.ended >= 1 and rec.quiet_for(0.05), timeout=5)
+    heard, length = heard_sound(session, rec, since, "Click1.wav", folder)
+    print(f"hover sound {heard * 1000:.1f} ms, Click1.wav {length * 1000:.1f} ms")
+    check(abs(heard - length) <= 0.005, f"the hover sounded {heard * 1000:.1f} ms, Click1.wav {length * 1000:.1f} ms")
+    shot = session.screenshot("answer-lit")
+    for i, box in enumerate(buttons):
+        want, other = ("button_on.jpg", "button_off.jpg") if i == 1 else ("button_off.jpg", "button_on.jpg")
+        ok, near, far = closer_to(session, shot, box, want, other)
+        check(ok, f"button {i + 1} should show {want} ({near:.3f} against {far:.3f})")
+
+    # Over the question text the lit answer stays lit.
+    session.move(geo.ox + px(geo.column_left + COLUMN_WIDTH / 2), geo.oy + px(1800))
+    shot = session.screenshot("over-question")
+    ok, near, far = closer_to(session, shot, buttons[1], "button_on.jpg", "button_off.jpg")
+    check(ok, f"the lit answer went dark over the question text ({near:.3f} against {far:.3f})")
+
+    # Answer, then the arrow of the panel: it lights with Click2.wav.
+    session.click(*geo.centre(buttons[q.right - 1]))
+    wait_for("the panel", lambda: run.state()["panel"] is not None)
+    wait_for("the answer's sound to end", lambda: streams.ended >= 2 and rec.quiet_for(0.05), timeout=5)
+    panel = geo.panel()
+    hx, hy, hw, hh = geo.hotspot()
+    arrow = (hx, hy, hw, hh)
+    crop = (int(round(hx - panel[0])), int(round(hy - panel[1])), int(round(hw)), int(round(hh)))
+    shot = session.screenshot("arrow-dark")
+    ok, near, far = closer_to(session, shot, arrow, "panel.jpg", "panel_lit.jpg", crop)
+    check(ok, f"the arrow is lit before the pointer came ({near:.3f} against {far:.3f})")
+    since = rec.frames()
+    session.move(*geo.centre(arrow))
+    wait_for("the arrow's click to end", lambda: streams.ended >= 3 and rec.quiet_for(0.05), timeout=5)
+    heard, length = heard_sound(session, rec, since, "Click2.wav", folder)
+    check(abs(heard - length) <= 0.005, f"the arrow sounded {heard * 1000:.1f} ms, Click2.wav {length * 1000:.1f} ms")
+    shot = session.screenshot("arrow-lit")
+    ok, near, far = closer_to(session, shot, arrow, "panel_lit.jpg", "panel.jpg", crop)
+    check(ok, f"the arrow did not light ({near:.3f} against {far:.3f})")
+    rec.stop()
 
 
 def scenario_bad_files(session, program):
