@@ -6,6 +6,7 @@
 import array
 import glob
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -36,9 +37,12 @@ def check(condition, message):
 # ---- playing ----
 
 def prepare(session, program, sets=None, record=None):
+    """A program folder with the fixture sets 1 and 2, or with the given {file name: bytes}
+    instead; sets={} leaves the shipped sets in place."""
     folder = ProgramFolder(session, program)
-    for name, data in (sets or {"D1.dat": fixtures.set_one().to_bytes(),
-                                "D2.dat": fixtures.set_two().to_bytes()}).items():
+    if sets is None:
+        sets = {"D1.dat": fixtures.set_one().to_bytes(), "D2.dat": fixtures.set_two().to_bytes()}
+    for name, data in sets.items():
         folder.write(name, data)
     if record is not None:
         folder.write("Record.dat", record)
@@ -91,15 +95,18 @@ def proceed(run, geo):
     run.session.click(*geo.centre(geo.hotspot()))
 
 
-def play_game(run, qset, choices, after_answer=None):
+def play_game(run, qset, choices, after_answer=None, on_question=None):
     """Plays the ten questions of qset with the given answer numbers (1..3); returns the
-    score. Stops with the tenth explanation on show."""
+    score. Stops with the tenth explanation on show. on_question(n) runs once question n
+    is on show, after_answer(n) once its explanation is."""
     geo = run.geometry()
     score = 0
     for n, (question, choice) in enumerate(zip(qset.questions, choices), start=1):
         if n > 1:
             proceed(run, geo)
         question_on_show(run, n, question)
+        if on_question:
+            on_question(n)
         right = choice == question.right
         score += 100 if right else 0
         answer(run, geo, choice - 1, right, score, question.explanation)
@@ -316,6 +323,78 @@ def scenario_menus(session, program):
     run.menu("File", "Esci")
     check(run.wait_exit(timeout=5) == 0, f"Esci ended the program with status {run.proc.returncode}")
     check(folder.record_stamp() == stamp, "Esci rewrote Record.dat")
+
+
+def read_set_file(path):
+    """A question set file read as the game reads it: Windows-1252 lines, each ended by
+    CR LF, a CR or a LF; ten questions, then the first, the second and the third answers
+    of the ten questions, ten solutions and ten explanations."""
+    with open(path, "rb") as f:
+        text = f.read().decode("cp1252")
+    lines = re.split(r"\r\n|\r|\n", text)
+    check(len(lines) == 61 and lines[-1] == "", f"{path} has {len(lines) - 1} lines, not 60 ending with CR LF")
+    solutions = [lines[40 + q].strip() for q in range(10)]
+    check(all(s in ("1", "2", "3") for s in solutions), f"{path} has the solutions {solutions}")
+    return fixtures.QuestionSet([
+        fixtures.Question(lines[q], tuple(lines[10 + 10 * a + q] for a in range(3)), int(solutions[q]),
+                          lines[50 + q])
+        for q in range(10)])
+
+
+def scenario_real_sets(session, program):
+    """The four shipped sets played through with every answer right: each question, answer
+    and explanation on screen as its file holds it, the score after each answer, 1000
+    points and the good verdict, the record dialog after the first set only, and the sets
+    in turn 1, 2, 3, 4, then 1 again. A screenshot of every question and every
+    explanation shows how the texts fit their buttons and the panel."""
+    folder = prepare(session, program, sets={})
+    sets = [read_set_file(os.path.join(folder.files, f"D{s}.dat")) for s in range(1, 5)]
+    run = start(folder)
+    check(folder.record() == b"Record: 0\r\n\r\n 1 \r\n", f"Record.dat holds {folder.record()!r}")
+    geo = run.geometry()
+    name = "Marta di Betania"  # 16 characters: the record keeps all of them
+    record = f"Record: 1000 {name}"
+
+    for s, qset in enumerate(sets, start=1):
+        play_game(run, qset, [q.right for q in qset.questions],
+                  on_question=lambda n: session.screenshot(f"set{s}-q{n:02d}-question"),
+                  after_answer=lambda n: session.screenshot(f"set{s}-q{n:02d}-answer"))
+        proceed(run, geo)
+        if s == 1:
+            run.wait_shown("dialog", "Nuovo record")
+            check(any(same_text(t, "Hai fatto un nuovo record!\r1000 PUNTI!!!") for t in run.texts()),
+                  f"the dialog says {run.texts()}")
+            run.focus_window("Nuovo record")
+            session.xdotool("type", "--delay", "20", name)
+            entry = run.wait_shown("text", "Nome")
+            wait_for("the typed name", lambda: entry.acc.queryText().getText(0, -1) == name)
+            run.press("push button", "OK")
+            run.wait_gone("dialog", "Nuovo record")
+            run.wait_shown("label", record)
+        verdict = wait_for("the verdict for 1000 points",
+                           lambda: same_text(run.state()["panel"] or "", VERDICT_GOOD) and run.state())
+        check("Punti: 1000" in verdict["labels"], f"set {s}: the score reads {verdict['labels']}")
+        check("Domanda 10" not in verdict["labels"], f"set {s}: the question is still on show: {verdict['labels']}")
+        # The dialog opens together with the verdict; 1000 does not beat a record of 1000.
+        check(not run.shown("dialog", "Nuovo record"), f"set {s}: a record dialog after the record set")
+        check(folder.record() == f"{record}\r\n1000\r\n {s} \r\n".encode(),
+              f"after set {s}, Record.dat holds {folder.record()!r}")
+
+        proceed(run, geo)
+        run.alert("Continuare?")
+        check(any(same_text(t, "Desideri continuare il gioco con altre domande?") for t in run.texts()),
+              f"the prompt reads {run.texts()}")
+        run.press("push button", "Sì")
+        run.wait_gone("alert", "Continuare?")
+        following = s % 4 + 1
+        wait_for(f"Record.dat to name set {following}",
+                 lambda: folder.record() == f"{record}\r\n1000\r\n {following} \r\n".encode())
+
+    # After the fourth set the first comes again, with the record on show; the score shows
+    # the last game's until the first answer (each set's first answer counted from 0 above).
+    state = question_on_show(run, 1, sets[0].questions[0])
+    check("Punti: 1000" in state["labels"] and record in state["labels"], f"set 1 again: {state['labels']}")
+    run.must_be_alive()
 
 
 class Recorder:
