@@ -43,16 +43,17 @@ QRegion visiblePixels(const QImage& image) {
             rects.append(r);
         }
     };
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         QVector<QRect> spans;
-        for (int x = 0; x < image.width();) {
+        for (int x = 0; x < width;) {
             if (qAlpha(line[x]) == 0) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < image.width() && qAlpha(line[x]) != 0) ++x;
+            while (x < width && qAlpha(line[x]) != 0) ++x;
             spans.append(QRect(start, y, x - start, 1));
         }
         bool same = spans.size() == band.size();
