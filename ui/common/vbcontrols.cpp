@@ -92,7 +92,11 @@ void VbShape::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), radius_, radius_);
 }
 
-VbPictureBox::VbPictureBox(QWidget* parent, QColor back) : VbControl<QWidget>(parent), back_(back) {}
+VbPictureBox::VbPictureBox(QWidget* parent, QColor back) : VbControl<QWidget>(parent), back_(back) {
+    // Every paint covers the whole box: Qt need not draw what lies beneath it, and
+    // can move the box by copying its pixels (the about window's scrolling credits).
+    setAttribute(Qt::WA_OpaquePaintEvent, back_.alpha() == 255);
+}
 
 void VbPictureBox::setPicture(const QPixmap& picture) {
     picture_ = picture;
