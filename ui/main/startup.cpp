@@ -54,7 +54,6 @@ int runProgram(int argc, char** argv) {
     if (qtItalian.load(QLocale(QLocale::Italian), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtItalian);
     installFontSubstitutes();
-    QApplication::setWindowIcon(applicationIcon());
 
     SingleInstance instance;
     theInstance = &instance;
@@ -65,7 +64,10 @@ int runProgram(int argc, char** argv) {
 
     StartupSteps steps;
     steps.otherInstanceRunning = [&] { return instance.otherInstanceRunning(); };
-    steps.warnAlreadyRunning = [] { msgbox::show("Il programma è già in esecuzione!", msgbox::Exclamation, "Attenzione"); };
+    steps.warnAlreadyRunning = [] {
+        QApplication::setWindowIcon(applicationIcon());
+        msgbox::show("Il programma è già in esecuzione!", msgbox::Exclamation, "Attenzione");
+    };
     steps.setPointer = [](bool hourglass) {
         if (hourglass)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -77,6 +79,9 @@ int runProgram(int argc, char** argv) {
             frmAvvio::setEndProgram(endNow);  // its load may offer to end the program
             splash = new frmAvvio;
             splash->show();
+            // The icon of the program's other windows: its pictures are decoded once
+            // the splash is on its way, not before.
+            QApplication::setWindowIcon(applicationIcon());
         } catch (...) {
             splash = nullptr;  // no splash: the start-up goes on without it
         }
