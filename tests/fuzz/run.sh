@@ -10,6 +10,9 @@ shift 2
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(questionset recordfile)
 
+# AddressSanitizer keeps freed memory in quarantine (256 MB by default), which in a long
+# run would pass the memory limit on its own; a smaller one still finds use after free.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64}
 declare -A max_len=([questionset]=16384 [recordfile]=4096)
 for target in "${targets[@]}"; do
     # New inputs go to a scratch folder; the committed seeds are only read.
