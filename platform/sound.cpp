@@ -87,9 +87,14 @@ void playToEnd(const WavSound& sound) {
     QTimer tick;
     tick.start(5);
     // Idle comes when the source is used up; processedUSecs reaches the duration once the
-    // stream has played it all.
-    while (sink->state() != QAudio::StoppedState && clock.elapsed() < giveUpMs &&
-           !(sink->state() == QAudio::IdleState && sink->processedUSecs() >= duration)) {
+    // stream has played it all. Qt's PulseAudio sink now and then reports the whole
+    // duration some 20 ms early, so the sound's own length must also have passed since
+    // it started: playing can never take less.
+    auto ended = [&] {
+        return sink->state() == QAudio::IdleState && sink->processedUSecs() >= duration &&
+               clock.nsecsElapsed() >= duration * 1000;
+    };
+    while (sink->state() != QAudio::StoppedState && clock.elapsed() < giveUpMs && !ended()) {
         // Input waits in the window system's queue and is handled after the sound.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                         QEventLoop::WaitForMoreEvents);

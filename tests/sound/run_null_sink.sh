@@ -1,9 +1,10 @@
 #!/bin/bash
 # Plays sounds through SystemSoundPlayer into the null sink of a private PulseAudio server,
 # records the sink's monitor and measures the recordings with sox.
-# Usage: run_null_sink.sh PATH_TO_SOUND_PROBE
+# Usage: run_null_sink.sh PATH_TO_SOUND_PROBE SHIPPED_SOUND
 set -u
 probe=$1
+shipped=$2
 
 fail() {
     echo "FAIL: $*" >&2
@@ -41,6 +42,17 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -S "$XDG_RUNTIME_DIR/pulse/native" ] || fail "pulseaudio did not start: $(tail -5 "$work/pulseaudio.log")"
+# The game's own sound, played a few times on a sink with no other stream (it wakes up
+# for each): play() never returns before the sound's length.
+shippedMs=$(soxi -D "$shipped" | awk '{printf "%.1f", $1 * 1000}')
+for i in 1 2 3 4 5 6; do
+    out=$(QT_QPA_PLATFORM=offscreen "$probe" play "$shipped" 2>&1) || fail "$(basename "$shipped"): probe exited with $?"
+    playMs=$(sed -n 's/^play_ms=//p' <<<"$out")
+    echo "$(basename "$shipped") ($shippedMs ms): play() took $playMs ms"
+    awk -v a="$playMs" -v b="$shippedMs" 'BEGIN {exit !(a >= b)}' ||
+        fail "play() returned after $playMs ms of a $shippedMs ms sound"
+done
+
 # Without a stream the monitor delivers nothing between sounds and the pauses are lost.
 pacat --playback -d nullsink --raw --format=s16le --rate=44100 --channels=2 \
     --latency-msec=20 /dev/zero 2>"$work/pacat.log" &
