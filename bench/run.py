@@ -322,7 +322,7 @@ def main():
     sound_res = median([l[1] for r in sound for l in r["latency"]])
 
     rows = [
-        ("start-up: exec -> window mapped (bare) | exec -> splash mapped (game)", "%.1f ms" % bare_map,
+        ("start-up: exec -> window mapped (bare), exec -> splash mapped (game)", "%.1f ms" % bare_map,
          "%.1f ms" % splash_map, "", ""),
         ("start-up: splash unmapped -> main window mapped", "", "%.1f ms" % splash_to_main, "", ""),
         ("start-up less the splash's time on screen", "%.1f ms" % bare_map, "%.1f ms" % startup,
