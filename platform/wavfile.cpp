@@ -1,7 +1,8 @@
 #include "platform/wavfile.h"
 
-#include <QFile>
 #include <cstring>
+
+#include "quiz/basictext.h"
 
 // Samples are little-endian in the file and native in QAudioFormat.
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the samples would need byte swapping");
@@ -144,7 +145,6 @@ std::optional<WavSound> parseWav(const QByteArray& bytes) {
 }
 
 std::optional<WavSound> readWavFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxWavFileBytes) return std::nullopt;
-    return parseWav(file.read(kMaxWavFileBytes));
+    const std::optional<QByteArray> bytes = basic::readSmallFile(path, kMaxWavFileBytes);
+    return bytes ? parseWav(*bytes) : std::nullopt;
 }

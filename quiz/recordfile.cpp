@@ -12,12 +12,9 @@ QString recordFilePath(const QString& programFolder) {
 }
 
 RecordContents readRecordFile(const QString& path) {
-    RecordContents record;
-    // isFile() follows links, so a dangling link counts as missing, like a folder.
-    if (!QFileInfo(path).isFile()) return record;
+    // A missing file, a folder, a pipe or a dangling link gives nothing.
     const std::optional<QByteArray> bytes = basic::readSmallFile(path);
-    if (!bytes) return record;
-    return parseRecordFile(*bytes);
+    return bytes ? parseRecordFile(*bytes) : RecordContents();
 }
 
 RecordContents parseRecordFile(const QByteArray& bytes) {

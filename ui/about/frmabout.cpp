@@ -182,14 +182,11 @@ void frmAbout::closeEvent(QCloseEvent* event) {
 }
 
 void frmAbout::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
+    click_.press(event);
     event->accept();
 }
 
 void frmAbout::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    pressed_ = false;
     event->accept();
-    if (click) closeWindow();
+    if (click_.release(event, rect())) closeWindow();
 }

@@ -49,5 +49,5 @@ class frmAbout : public QWidget {
     QTimer* Timer1;
     QPointer<QWidget> mainWindow_;
     WebOpener& web_;
-    bool pressed_ = false;
+    ClickTracker click_;
 };

@@ -20,11 +20,15 @@ QPixmap loadPicture(const QString& name) {
 }
 
 QIcon applicationIcon() {
-    QIcon icon;
-    for (int size : {16, 22, 32, 48, 64, 128, 256}) {
-        const QString path = QString(":/pictures/icon_%1.png").arg(size);
-        if (QFile::exists(path)) icon.addFile(path, QSize(size, size));
-    }
+    // One icon for every window, so its pictures are decoded once.
+    static const QIcon icon = [] {
+        QIcon i;
+        for (int size : {16, 22, 32, 48, 64, 128, 256}) {
+            const QString path = QString(":/pictures/icon_%1.png").arg(size);
+            if (QFile::exists(path)) i.addFile(path, QSize(size, size));
+        }
+        return i;
+    }();
     return icon;
 }
 

@@ -13,6 +13,22 @@
 
 #include "ui/common/twips.h"
 
+// A click as the windows count one: the left button pressed and then released over
+// the same control.
+class ClickTracker {
+public:
+    void press(const QMouseEvent* e) { pressed_ = e->button() == Qt::LeftButton; }
+    // Whether this release ends a click inside area.
+    bool release(const QMouseEvent* e, const QRect& area) {
+        const bool click = pressed_ && e->button() == Qt::LeftButton && area.contains(e->position().toPoint());
+        pressed_ = false;
+        return click;
+    }
+
+private:
+    bool pressed_ = false;
+};
+
 // Geometry in twips, click and pointer-move callbacks, tag text.
 template <class Base>
 class VbControl : public Base {
@@ -48,19 +64,17 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override {
         e->accept();
-        pressed_ = e->button() == Qt::LeftButton;
+        click_.press(e);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         e->accept();
-        const bool click = pressed_ && e->button() == Qt::LeftButton && Base::rect().contains(e->position().toPoint());
-        pressed_ = false;
-        if (click && onClick) onClick();
+        if (click_.release(e, Base::rect()) && onClick) onClick();
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
 
 private:
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    bool pressed_ = false;
+    ClickTracker click_;
 };
 
 // A windowless-looking text label: transparent, word-wrapped in its box, CR breaks lines.

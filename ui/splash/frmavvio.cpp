@@ -131,14 +131,11 @@ void frmAvvio::closeSplash() {
 }
 
 void frmAvvio::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
+    click_.press(event);
     event->accept();
 }
 
 void frmAvvio::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    pressed_ = false;
     event->accept();
-    if (click) Form_Click();
+    if (click_.release(event, rect())) Form_Click();
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "ui/common/vbcontrols.h"
+
 class LayeredWindow;
 class QTimer;
 
@@ -49,5 +51,5 @@ class frmAvvio : public QWidget {
     QTimer* Timer1;
     std::unique_ptr<LayeredWindow> finestraPNG_;
     bool closed_ = false;
-    bool pressed_ = false;
+    ClickTracker click_;
 };
