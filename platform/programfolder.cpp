@@ -5,40 +5,104 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 QString& overrideFolder() {
     static QString folder;
     return folder;
 }
+
+QString recordIn(const QString& folder) { return folder + QStringLiteral("/Record.dat"); }
+
+// True when something, even a link, lies at the path.
+bool entryExists(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+#else
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+#endif
+}
+
+bool folderWritable(const QString& path) {
+#ifdef Q_OS_UNIX
+    // access() also tells a read-only file system, where even root may not write.
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0 && QFileInfo(path).isDir();
+#else
+    const QFileInfo info(path);
+    return info.isDir() && info.isWritable();
+#endif
+}
 }  // namespace
+
+ProgramLayout findProgramLayout(const QString& exeDir) {
+    if (QFileInfo(exeDir + "/Files").isDir()) return {exeDir, false};
+    const QString installed = QDir::cleanPath(exeDir + "/../share/stellaro");
+    if (QFileInfo(installed + "/Files").isDir()) return {installed, true};
+    return {exeDir, false};
+}
+
+QString findProgramFolder(const QString& exeDir) { return findProgramLayout(exeDir).folder; }
 
 QString programFolder() {
     if (!overrideFolder().isEmpty()) return overrideFolder();
     return findProgramFolder(QCoreApplication::applicationDirPath());
 }
 
-QString findProgramFolder(const QString& exeDir) {
-    if (QFileInfo(exeDir + "/Files").isDir()) return exeDir;
-    const QString installed = QDir::cleanPath(exeDir + "/../share/stellaro");
-    if (QFileInfo(installed + "/Files").isDir()) return installed;
-    return exeDir;
+bool installedCopy() {
+    if (!overrideFolder().isEmpty()) return false;
+    return findProgramLayout(QCoreApplication::applicationDirPath()).installed;
 }
 
 void setProgramFolderForTesting(const QString& folder) { overrideFolder() = folder; }
 
-QString chooseRecordFile(const QString& programFolder, bool filesWritable, const QString& userDataFolder) {
-    if (filesWritable || userDataFolder.isEmpty()) return programFolder + "/Files/Record.dat";
-    return userDataFolder + "/Record.dat";
+QString xdgDataHome(const QByteArray& xdgDataHomeVar, const QByteArray& homeVar,
+                    const QString& accountHome) {
+    const QString configured = QFile::decodeName(xdgDataHomeVar);
+    if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
+        return QDir::cleanPath(configured);
+    QString home = QFile::decodeName(homeVar);
+    if (home.isEmpty() || !QDir::isAbsolutePath(home)) home = accountHome;
+    if (home.isEmpty() || !QDir::isAbsolutePath(home)) return QString();
+    return QDir::cleanPath(home + QStringLiteral("/.local/share"));
 }
 
-QString recordFile() {
+QString userDataFolder() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    QString accountHome;
+    if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir)
+        accountHome = QFile::decodeName(pw->pw_dir);
+    const QString base = xdgDataHome(qgetenv("XDG_DATA_HOME"), qgetenv("HOME"), accountHome);
+    return base.isEmpty() ? QString() : base + QStringLiteral("/stellaro");
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+#endif
+}
+
+RecordPaths chooseRecordPaths(const QString& programFolder, bool installed, bool filesWritable,
+                              const QString& userFolder, bool userCopyExists) {
+    const QString beside = recordIn(programFolder + QStringLiteral("/Files"));
+    if (!installed && filesWritable) return {beside, beside};
+    if (userFolder.isEmpty()) return {beside, QString()};
+    const QString own = recordIn(userFolder);
+    return {userCopyExists ? own : beside, own};
+}
+
+RecordPaths recordPaths() {
     const QString folder = programFolder();
-    const QFileInfo files(folder + "/Files");
-    const bool writable = files.isDir() && files.isWritable();
-    QString data;
-    if (!writable) {
-        data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        if (!data.isEmpty()) QDir().mkpath(data);
+    const bool installed = installedCopy();
+    const bool writable = !installed && folderWritable(folder + QStringLiteral("/Files"));
+    QString user;
+    if (installed || !writable) {
+        user = userDataFolder();
+        if (!user.isEmpty() && !QDir().mkpath(user)) user.clear();
     }
-    return chooseRecordFile(folder, writable, data);
+    return chooseRecordPaths(folder, installed, writable, user,
+                             !user.isEmpty() && entryExists(recordIn(user)));
 }

@@ -1,16 +1,44 @@
-// Where the program's data lie: the folder that holds "Files".
+// Where the program's data lie (the folder that holds "Files") and where the record
+// file is kept.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
-// The executable's folder for a portable copy (the build tree, an unpacked folder);
-// <prefix>/share/stellaro for an installed one.
-QString programFolder();
+// How a copy of the program is laid out: a portable copy (the build tree, an unpacked
+// folder) has Files beside the executable; an installed one has it in
+// <prefix>/share/stellaro.
+struct ProgramLayout {
+    QString folder;
+    bool installed = false;
+};
+ProgramLayout findProgramLayout(const QString& executableFolder);
 QString findProgramFolder(const QString& executableFolder);
-// Tests point the program at a folder of their own.
+
+QString programFolder();
+bool installedCopy();
+// Tests point the program at a portable folder of their own.
 void setProgramFolderForTesting(const QString& folder);
 
-// The record file: in Files beside the other data while that folder can be written;
-// otherwise (an installed copy) in the user's data folder, with the same bytes.
-QString recordFile();
-QString chooseRecordFile(const QString& programFolder, bool filesWritable, const QString& userDataFolder);
+// The base of the user's data folders by the XDG rules: $XDG_DATA_HOME when it is an
+// absolute path, else <home>/.local/share, where home is $HOME when absolute, else the
+// account's home folder. Relative settings are invalid and ignored; empty when no
+// absolute home can be found.
+QString xdgDataHome(const QByteArray& xdgDataHomeVar, const QByteArray& homeVar,
+                    const QString& accountHome);
+// The user's own folder for the program's data (~/.local/share/stellaro); empty when
+// there is none.
+QString userDataFolder();
+
+// Where the record is read from and written to.
+struct RecordPaths {
+    QString read;
+    QString write;  // empty: it cannot be kept anywhere
+};
+// An installed copy keeps the record in the user's data folder, never in its installed
+// data. A portable copy keeps it in Files beside the program; when that folder cannot
+// be written (a read-only medium), the user's own copy is kept instead, and until that
+// copy exists the record beside the program is read, so the user's copy starts from it.
+RecordPaths chooseRecordPaths(const QString& programFolder, bool installed, bool filesWritable,
+                              const QString& userFolder, bool userCopyExists);
+RecordPaths recordPaths();

@@ -1,9 +1,17 @@
 #include "quiz/recordfile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextBoundaryFinder>
 #include <limits>
+
+#ifdef Q_OS_UNIX
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "quiz/basictext.h"
 
@@ -12,8 +20,12 @@ QString recordFilePath(const QString& programFolder) {
 }
 
 RecordContents readRecordFile(const QString& path) {
-    // A missing file, a folder, a pipe or a dangling link gives nothing.
-    const std::optional<QByteArray> bytes = basic::readSmallFile(path);
+    // A missing file, a folder, a pipe or a link gives nothing: whoever may put files
+    // beside the program must not make it read another file in the record's place.
+    // Only the first lines matter, so a huge file gives its start, not nothing: a
+    // record must never be lost because of what follows it.
+    const std::optional<QByteArray> bytes =
+        basic::readFileStart(path, basic::kMaxDataFileSize, basic::Links::Refuse);
     return bytes ? parseRecordFile(*bytes) : RecordContents();
 }
 
@@ -31,15 +43,77 @@ RecordContents parseRecordFile(const QByteArray& bytes) {
     return record;
 }
 
+#ifdef Q_OS_UNIX
+namespace {
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+}  // namespace
+
 bool writeRecordFile(const QString& path, const QString& caption, const QString& tag,
                      qint16 serie) {
-    // QSaveFile refuses a file the user may not write, but root may write anything;
-    // a file with no write permission at all is read-only for everyone here.
-    const QFileInfo existing(path);
-    const auto anyWrite =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (existing.isFile() && !(existing.permissions() & anyWrite)) return false;
+    if (path.isEmpty()) return false;
+    const QByteArray name = QFile::encodeName(path);
+    // What lies at the path now, not what it points to: a link there is replaced by
+    // the new file, never written through.
+    struct stat old {};
+    mode_t mode = 0666 & ~currentUmask();
+    if (::lstat(name.constData(), &old) == 0) {
+        if (S_ISDIR(old.st_mode)) return false;
+        if (S_ISREG(old.st_mode)) {
+            // A record file with no write permission at all is read-only for everyone
+            // here, root too.
+            if (!(old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) return false;
+            mode = old.st_mode & 0777;
+        }
+    }
 
+    // The new lines go into a file of our own beside it, created here and now (never an
+    // existing one), and are renamed over the old name only once they are all on disk:
+    // a crash or a full disk leaves the old file or the new one, whole.
+    const int slash = name.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : name.left(qMax(slash, 1));
+    QByteArray temp = folder + "/.Record.dat.XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    const QByteArray bytes = recordFileBytes(caption, tag, serie);
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.constData(), name.constData()) == 0;
+    if (!ok) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    // The rename itself is on disk once the folder is.
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+#else
+bool writeRecordFile(const QString& path, const QString& caption, const QString& tag,
+                     qint16 serie) {
+    if (path.isEmpty()) return false;
+    const QFileInfo existing(path);
+    if (existing.isSymLink() || existing.isDir()) return false;
+    if (existing.isFile() && !existing.isWritable()) return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     const QByteArray bytes = recordFileBytes(caption, tag, serie);
@@ -51,6 +125,7 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
     }
     return file.commit();
 }
+#endif
 
 QByteArray recordFileBytes(const QString& caption, const QString& tag, qint16 serie) {
     return basic::textLine(caption) + basic::textLine(tag) + basic::numberLine(serie);

@@ -691,9 +691,12 @@ def scenario_installed(session, package):
         check(os.path.isfile(os.path.join(share, path)), f"the package has no {path}")
 
     run = start(copy)
-    check(os.path.isfile(os.path.join(copy.files, "Record.dat")) or glob.glob(
-        os.path.join(session.home, ".local", "share", "**", "Record.dat"), recursive=True),
-        "the installed program wrote no record file")
+    # An installed copy keeps its record in the user's data folder, never in its
+    # installed data, even when it may write there (the tests may run as root).
+    own = os.path.join(session.home, ".local", "share", "stellaro", "Record.dat")
+    wait_for("the record file in the user's data folder", lambda: os.path.isfile(own))
+    check(not os.path.exists(os.path.join(copy.files, "Record.dat")),
+          "the installed program wrote into its installed data")
     # The first question of the first shipped set, answered with the first answer:
     # the panel opens with a marker, right or wrong.
     geo = run.geometry()

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QtTest>
 #include <chrono>
 #include <condition_variable>
@@ -109,6 +108,7 @@ enum class Hostile {
     PipeAsRecord,
     UnreadableRecord,
     ReadOnlyFiles,
+    LinkAsRecord,
 };
 }  // namespace
 Q_DECLARE_METATYPE(Hostile)
@@ -122,11 +122,13 @@ private Q_SLOTS:
 
 private:
     qint64 baseline_ = 0;
+    QTemporaryDir userData_;
 };
 
 void TestHostileFiles::initTestCase() {
     installFontSubstitutes();
-    QStandardPaths::setTestModeEnabled(true);  // a record moved to the user's folder stays in a test one
+    // A record kept in the user's data folder stays in a folder of the test's.
+    qputenv("XDG_DATA_HOME", userData_.path().toLocal8Bit());
     msgbox::setHandler([](const QString&, int, const QString&) { return msgbox::Ok; });
     // The peak a normal load reaches is the baseline the hostile ones are held to.
     fixtures::ProgramFolder folder;
@@ -158,6 +160,7 @@ void TestHostileFiles::loadPlaysWhatItCan_data() {
     QTest::addRow("pipe named Record.dat") << Hostile::PipeAsRecord << true << "due";
     QTest::addRow("unreadable Record.dat") << Hostile::UnreadableRecord << true << "tre";
     QTest::addRow("read-only Files folder") << Hostile::ReadOnlyFiles << true << "due";
+    QTest::addRow("Record.dat a link to a file of the player's") << Hostile::LinkAsRecord << true << "due";
 }
 
 void TestHostileFiles::loadPlaysWhatItCan() {
@@ -173,7 +176,11 @@ void TestHostileFiles::loadPlaysWhatItCan() {
     folder.write("D2.dat", fixtures::questionSet("due"));
     folder.write("D3.dat", fixtures::questionSet("tre"));
     // Where the record goes when Files cannot be written; left over from an earlier run.
-    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Record.dat");
+    QFile::remove(userData_.path() + "/stellaro/Record.dat");
+    // A file of the player's that a link planted as Record.dat points at.
+    QTemporaryDir home;
+    const QString victim = home.filePath(".bashrc");
+    const QByteArray victimBytes = "Record: 1000 secret\r\n1000\r\n 3 \r\n";
     const QString set1 = folder.file("D1.dat");
     const QString record = folder.file("Record.dat");
     const QByteArray goodSet = fixtures::questionSet("uno");
@@ -211,6 +218,15 @@ void TestHostileFiles::loadPlaysWhatItCan() {
             folder.write("D1.dat", goodSet);
             QVERIFY(QFile::setPermissions(folder.path() + "/Files", QFile::ReadOwner | QFile::ExeOwner));
             break;
+        case Hostile::LinkAsRecord: {
+            folder.write("D1.dat", goodSet);
+            QFile f(victim);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(victimBytes);
+            f.close();
+            QVERIFY(QFile::link(victim, record));
+            break;
+        }
     }
 
     game::Punteggio = 0;
@@ -253,6 +269,14 @@ void TestHostileFiles::loadPlaysWhatItCan() {
         QVERIFY(prompts >= 1);
         QCOMPARE(form.DomandaCorrente, 1);
         QCOMPARE(form.lblDomanda->Caption(), nextSet + " domanda 1");
+    }
+    if (hostile == Hostile::LinkAsRecord) {
+        // The game read nothing through the link and wrote its own file in its place.
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), victimBytes);
+        QVERIFY(!QFileInfo(record).isSymLink());
+        QVERIFY(folder.read("Record.dat").startsWith("Record: 1000 \r\n1000\r\n"));
     }
     const qint64 growth = peakMemory() - baseline_;
     qInfo("peak memory %lld MiB over a normal load", growth / kMiB);

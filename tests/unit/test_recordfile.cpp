@@ -1,5 +1,6 @@
 // The record file: its three lines read and written, set rotation, label visibility, names.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QtTest>
@@ -31,6 +32,10 @@ class TestRecordFile : public QObject {
     void failedWriteMidwayKeepsOldBytes();
     void readOnlyFolderRefusesWrite();
     void unreadableFileReadsNothing();
+    void linkIsNeverFollowed_data();
+    void linkIsNeverFollowed();
+    void hugeFileKeepsItsRecord();
+    void newFileKeepsTheUsualPermissions();
 };
 
 void TestRecordFile::nextSerie_data() {
@@ -118,7 +123,6 @@ void TestRecordFile::nothingToRead_data() {
     QTest::addRow("missing") << "missing";
     QTest::addRow("a folder named Record.dat") << "folder";
     QTest::addRow("dangling link") << "dangling";
-    QTest::addRow("larger than 1 MiB") << "big";
 }
 
 void TestRecordFile::nothingToRead() {
@@ -127,9 +131,6 @@ void TestRecordFile::nothingToRead() {
     const QString path = folder.file("Record.dat");
     if (kind == "folder") QVERIFY(QDir().mkpath(path));
     if (kind == "dangling") QVERIFY(QFile::link(folder.file("gone.dat"), path));
-    if (kind == "big") {
-        folder.write("Record.dat", "Record: 700 X\r\n700\r\n 2 \r\n" + QByteArray(2 << 20, ' '));
-    }
     const RecordContents r = readRecordFile(path);
     QVERIFY(!r.caption && !r.tag && !r.serie);
     QCOMPARE(r.scoreText, QString());
@@ -312,6 +313,73 @@ void TestRecordFile::unreadableFileReadsNothing() {
     QVERIFY(QFile::setPermissions(folder.file("Record.dat"), QFileDevice::Permissions()));
     const RecordContents r = readRecordFile(folder.file("Record.dat"));
     QVERIFY(!r.caption && !r.tag && !r.serie);
+}
+
+void TestRecordFile::linkIsNeverFollowed_data() {
+    QTest::addColumn<bool>("targetExists");
+    QTest::addRow("link to a file of the player's") << true;
+    QTest::addRow("link to where a new file would be made") << false;
+}
+
+void TestRecordFile::linkIsNeverFollowed() {
+    // Whoever may write the Files folder must not make the game read another file in
+    // the record's place, write through to it, or create a file elsewhere.
+    QFETCH(bool, targetExists);
+    fixtures::ProgramFolder folder;
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(".profile");
+    const QByteArray secret = "Record: 1000 private line\r\n1000\r\n 3 \r\n";
+    if (targetExists) {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(secret);
+    }
+    const QString path = folder.file("Record.dat");
+    QVERIFY(QFile::link(target, path));
+
+    const RecordContents r = readRecordFile(path);
+    QVERIFY(!r.caption && !r.tag && !r.serie);
+
+    QVERIFY(writeRecordFile(path, "Record: 700 Anna", "700", 2));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(folder.read("Record.dat"), QByteArray("Record: 700 Anna\r\n700\r\n 2 \r\n"));
+    if (targetExists) {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), secret);
+    } else {
+        QVERIFY(!QFileInfo::exists(target));
+    }
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+             targetExists ? 1 : 0);
+}
+
+void TestRecordFile::hugeFileKeepsItsRecord() {
+    // Only the first lines count: what follows them, however large, does not cost the record.
+    fixtures::ProgramFolder folder;
+    folder.write("Record.dat", "Record: 700 X\r\n700\r\n 2 \r\n" + QByteArray(3 << 20, ' '));
+    const RecordContents r = readRecordFile(folder.file("Record.dat"));
+    QCOMPARE(r.caption.value_or("<none>"), QString("Record: 700 X"));
+    QCOMPARE(r.tag.value_or("<none>"), QString("700"));
+    QCOMPARE(int(r.serie.value_or(-1)), 2);
+    QVERIFY(recordLabelVisible(r.scoreText));
+}
+
+void TestRecordFile::newFileKeepsTheUsualPermissions() {
+    // A new record file is made as any file of the user's (the umask decides); a
+    // replaced one keeps the permissions it had.
+    fixtures::ProgramFolder folder;
+    const QString path = folder.file("Record.dat");
+    const mode_t saved = ::umask(022);
+    QVERIFY(writeRecordFile(path, "Record: 0", "", 1));
+    ::umask(saved);
+    QCOMPARE(QFileInfo(path).permissions() & 0x7077 /* owner, group, others */,
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                 QFileDevice::ReadOther);
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(writeRecordFile(path, "Record: 0", "", 2));
+    QCOMPARE(QFileInfo(path).permissions() & 0x7077,
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)

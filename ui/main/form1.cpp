@@ -172,14 +172,14 @@ void Form1::play(const QString& file) {
 void Form1::Form_Load() {
     AzzeraEvidenziazioni();
 
-    const QString recordPath = recordFile();
-    const RecordContents record = readRecordFile(recordPath);
+    const RecordPaths recordPath = recordPaths();
+    const RecordContents record = readRecordFile(recordPath.read);
     if (record.caption) Label5->setCaption(*record.caption);
     if (record.tag) Label5->Tag = *record.tag;
     if (record.serie) game::SerieCorrente = *record.serie;
 
     game::SerieCorrente = nextSerie(game::SerieCorrente);
-    writeRecordFile(recordPath, Label5->Caption(), Label5->Tag, game::SerieCorrente);
+    writeRecordFile(recordPath.write, Label5->Caption(), Label5->Tag, game::SerieCorrente);
 
     readQuestionSet(questionSetPath(programFolder(), game::SerieCorrente), set);
     Label5->setVisible(recordLabelVisible(record.scoreText));

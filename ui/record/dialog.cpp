@@ -81,7 +81,7 @@ void Dialog::OKButton_Click() {
     const QString caption = newRecordCaption(game::Punteggio, name);
     recordLabel_->setCaption(caption);
     recordLabel_->show();
-    if (!writeRecordFile(recordFile(), caption, QString::number(game::Punteggio),
+    if (!writeRecordFile(recordPaths().write, caption, QString::number(game::Punteggio),
                          game::SerieCorrente)) {
         // The record stays on show for this run; the player must know it was not kept.
         msgbox::show("Non è stato possibile salvare il record.", msgbox::Exclamation, "Attenzione", this);
