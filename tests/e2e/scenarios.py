@@ -655,6 +655,37 @@ def scenario_bad_files(session, program):
     run.must_be_alive()
 
 
+def scenario_odd_media(session, program):
+    """Media files that are not what they seem: a pipe named splash.png does not hold the
+    start-up, a pointer picture far larger than any pointer does not break the game when
+    the pointer enters an answer, and a pipe named Indica.ico does not hold the start."""
+    folder = prepare(session, program)
+    os.remove(os.path.join(folder.files, "splash.png"))
+    os.mkfifo(os.path.join(folder.files, "splash.png"))
+    subprocess.run(["convert", "-size", "3000x3000", "xc:red", f"png:{os.path.join(folder.files, 'Indica.ico')}"],
+                   check=True)
+    run = start(folder)
+    first = fixtures.set_one().questions[0]
+    question_on_show(run, 1, first)
+    geo = run.geometry()
+    for i in range(3):
+        run.session.move(*geo.centre(geo.button(i)))
+        time.sleep(0.3)
+        run.must_be_alive()
+    session.screenshot("huge-pointer")
+    right = first.right == 1
+    answer(run, geo, 0, right, 100 if right else 0, first.explanation)
+    run.menu("File", "Esci")
+    run.wait_exit()
+
+    os.remove(os.path.join(folder.files, "Indica.ico"))
+    os.mkfifo(os.path.join(folder.files, "Indica.ico"))
+    run = start(folder)
+    run.must_be_alive()
+    run.menu("File", "Esci")
+    run.wait_exit()
+
+
 class InstalledCopy:
     """The program as the Debian package installs it, unpacked into a scratch root:
     bin/stellaro finds its data in share/stellaro/Files."""

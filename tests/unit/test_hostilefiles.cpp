@@ -109,6 +109,8 @@ enum class Hostile {
     UnreadableRecord,
     ReadOnlyFiles,
     LinkAsRecord,
+    PipeAsPointer,
+    HugePointer,
 };
 }  // namespace
 Q_DECLARE_METATYPE(Hostile)
@@ -161,6 +163,8 @@ void TestHostileFiles::loadPlaysWhatItCan_data() {
     QTest::addRow("unreadable Record.dat") << Hostile::UnreadableRecord << true << "tre";
     QTest::addRow("read-only Files folder") << Hostile::ReadOnlyFiles << true << "due";
     QTest::addRow("Record.dat a link to a file of the player's") << Hostile::LinkAsRecord << true << "due";
+    QTest::addRow("pipe named Indica.ico") << Hostile::PipeAsPointer << true << "due";
+    QTest::addRow("pointer picture of 2100 pixels") << Hostile::HugePointer << true << "due";
 }
 
 void TestHostileFiles::loadPlaysWhatItCan() {
@@ -218,6 +222,17 @@ void TestHostileFiles::loadPlaysWhatItCan() {
             folder.write("D1.dat", goodSet);
             QVERIFY(QFile::setPermissions(folder.path() + "/Files", QFile::ReadOwner | QFile::ExeOwner));
             break;
+        case Hostile::PipeAsPointer:
+            folder.write("D1.dat", goodSet);
+            QCOMPARE(::mkfifo(QFile::encodeName(folder.file("Indica.ico")).constData(), 0644), 0);
+            break;
+        case Hostile::HugePointer: {
+            folder.write("D1.dat", goodSet);
+            QImage huge(2100, 2100, QImage::Format_ARGB32);
+            huge.fill(Qt::red);
+            QVERIFY(huge.save(folder.file("Indica.ico"), "PNG"));
+            break;
+        }
         case Hostile::LinkAsRecord: {
             folder.write("D1.dat", goodSet);
             QFile f(victim);
@@ -270,6 +285,14 @@ void TestHostileFiles::loadPlaysWhatItCan() {
         QCOMPARE(form.DomandaCorrente, 1);
         QCOMPARE(form.lblDomanda->Caption(), nextSet + " domanda 1");
     }
+    if (hostile == Hostile::HugePointer) {
+        // The window system takes pointers of a few hundred pixels at most.
+        const QCursor pointer = form.Label1[0]->cursor();
+        QCOMPARE(pointer.shape(), Qt::BitmapCursor);
+        QVERIFY(pointer.pixmap().width() <= kMaxPointerSize && pointer.pixmap().height() <= kMaxPointerSize);
+        QVERIFY(pointer.pixmap().width() >= kMaxPointerSize / 2);
+    }
+    if (hostile == Hostile::PipeAsPointer) QCOMPARE(form.Label1[0]->cursor().shape(), Qt::ArrowCursor);
     if (hostile == Hostile::LinkAsRecord) {
         // The game read nothing through the link and wrote its own file in its place.
         QFile f(victim);

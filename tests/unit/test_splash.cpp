@@ -1,4 +1,6 @@
 // The splash closes once, on its 101st tick or on a click, and reports a failed load.
+#include <sys/stat.h>
+
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
@@ -146,8 +148,20 @@ class TestSplash : public QObject {
         QVERIFY(!game::SplashChiuso);
     }
 
+    void missingPictureStillCloses_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addRow("missing") << "missing";
+        // Opening a pipe for reading would wait for a writer that never comes.
+        QTest::addRow("a pipe named splash.png") << "pipe";
+        QTest::addRow("a folder named splash.png") << "folder";
+    }
+
     void missingPictureStillCloses() {
-        QFile::remove(folder->file("splash.png"));
+        QFETCH(QString, kind);
+        const QString path = folder->file("splash.png");
+        QFile::remove(path);
+        if (kind == "pipe") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        if (kind == "folder") QVERIFY(QDir().mkpath(path));
         frmAvvio splash;
         QVERIFY(messages.isEmpty());
         QVERIFY(splash.FinestraPNG());

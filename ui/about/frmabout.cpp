@@ -22,8 +22,6 @@ constexpr float kCreditsStart = 2200;
 constexpr float kCreditsStep = 10;
 constexpr qint16 kStillTicks = 120;
 constexpr int kTickMs = 10;
-// The pointing hand's fingertip.
-constexpr int kPointerHotX = 10, kPointerHotY = 1;
 
 const QColor kBlue(0x02, 0x5C, 0xCA);
 
@@ -133,8 +131,8 @@ frmAbout::frmAbout(QWidget* mainWindow, WebOpener& web)
     lblHomePage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblHomePage->setAutoSize(true);
     lblHomePage->setCaption(makerHomePage().toString());
-    const QPixmap hand(programFolder() + "/Files/Indica.ico");
-    if (!hand.isNull()) lblHomePage->setCursor(QCursor(hand, kPointerHotX, kPointerHotY));
+    if (const auto hand = loadPointer(programFolder() + "/Files/Indica.ico"))
+        lblHomePage->setCursor(*hand);
 
     // Clicks that close the window; the logo, "Home Page:", the panel and the rule
     // take their clicks without doing anything.

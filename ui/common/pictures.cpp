@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QGuiApplication>
 
+#include "quiz/basictext.h"
+
 QPixmap loadPicture(const QString& name) {
     const QString path = ":/pictures/" + name;
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
@@ -37,4 +39,26 @@ void installFontSubstitutes() {
     QFont::insertSubstitution("Arial", "Liberation Sans");
     QFont::insertSubstitution("Arial Black", "Lato Black");
     QFont::insertSubstitution("Verdana", "DejaVu Sans");
+}
+
+QImage readPictureFile(const QString& path) {
+    const std::optional<QByteArray> bytes = basic::readSmallFile(path, kMaxPictureFileSize);
+    return bytes ? QImage::fromData(*bytes) : QImage();
+}
+
+std::optional<QCursor> loadPointer(const QString& path) {
+    // Where the fingertip of the pointing hand lies in its picture.
+    constexpr int kHotX = 10, kHotY = 1;
+    QImage picture = readPictureFile(path);
+    if (picture.isNull()) return std::nullopt;
+    int hotX = kHotX, hotY = kHotY;
+    if (picture.width() > kMaxPointerSize || picture.height() > kMaxPointerSize) {
+        const QSize original = picture.size();
+        picture = picture.scaled(kMaxPointerSize, kMaxPointerSize, Qt::KeepAspectRatio,
+                                 Qt::SmoothTransformation);
+        // The hot spot stays on the same point of the picture.
+        hotX = kHotX * picture.width() / original.width();
+        hotY = kHotY * picture.height() / original.height();
+    }
+    return QCursor(QPixmap::fromImage(picture), hotX, hotY);
 }

@@ -1,9 +1,12 @@
 // The pictures compiled into the program, and the look shared by every window.
 #pragma once
 
+#include <QCursor>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
+#include <optional>
 
 // A compiled-in picture by file name ("portrait.jpg"); on a high-density screen its
 // "@2x" rendering is used when there is one, at the same logical size.
@@ -15,3 +18,15 @@ QIcon applicationIcon();
 // Font names of the windows are the classic Windows ones; on systems without them
 // the look is kept by metric-compatible or similar substitutes.
 void installFontSubstitutes();
+
+// Pictures read from the data folder go through the guarded read: an ordinary file of
+// bounded size, or no picture at all (a pipe or a device must never stall the program).
+constexpr qint64 kMaxPictureFileSize = 32 * 1024 * 1024;
+QImage readPictureFile(const QString& path);
+
+// The pointing hand over the answers and links: the pointer picture of the data folder
+// with its fingertip as the hot spot. A picture larger than kMaxPointerSize on either
+// side is scaled down to fit (the window system refuses huge pointers). Nothing when the
+// file cannot be read as a picture.
+constexpr int kMaxPointerSize = 256;
+std::optional<QCursor> loadPointer(const QString& path);

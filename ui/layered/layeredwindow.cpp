@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/messagebox.h"
+#include "ui/common/pictures.h"
 
 namespace {
 
@@ -91,8 +92,7 @@ void LayeredWindow::MakeTrans(const QString& path, QWidget* window) {
     offscreen_ = QImage(window->size(), QImage::Format_ARGB32_Premultiplied);
     offscreen_.fill(Qt::transparent);
 
-    QImageReader reader(path);
-    QImage picture = reader.read();
+    QImage picture = readPictureFile(path);
     if (!picture.isNull() && !offscreen_.isNull()) {
         // One image pixel to one window pixel, whatever resolution the file declares.
         picture.setDevicePixelRatio(1.0);

@@ -23,8 +23,6 @@ namespace {
 constexpr float kMinOuterWidth = 15500, kMinOuterHeight = 11150;
 constexpr float kQuestionInset = 450, kRowStep = 300, kAnswerOffset = 540;
 constexpr int kClientWidthPx = 997, kClientHeightPx = 687;
-// Where the fingertip of the pointing hand lies in its 32 x 32 picture.
-constexpr int kPointerHotX = 10, kPointerHotY = 1;
 
 const QString kComic = QStringLiteral("Comic Sans MS");
 
@@ -189,13 +187,13 @@ void Form1::Form_Load() {
 
 void Form1::setCustomPointer() {
     // A pointer that cannot be loaded leaves the default one.
-    const QPixmap hand(programFolder() + "/Files/Indica.ico");
+    const std::optional<QCursor> hand = loadPointer(programFolder() + "/Files/Indica.ico");
     QList<QWidget*> targets = {Label1[0], Label1[1], Label1[2], Label4, Pulsante1[0], Pulsante1[1], Pulsante1[2]};
     for (QWidget* t : targets) {
-        if (hand.isNull())
-            t->unsetCursor();
+        if (hand)
+            t->setCursor(*hand);
         else
-            t->setCursor(QCursor(hand, kPointerHotX, kPointerHotY));
+            t->unsetCursor();
     }
 }
 
