@@ -10,7 +10,8 @@
 
 namespace {
 const char* kUsage =
-    "Uso: stellaro-check FILE...\n"
+    "Uso: stellaro-check [--] FILE...\n"
+    "     stellaro-check --help\n"
     "Controlla i set di domande di Stellaro (per esempio Files/D1.dat ... Files/D4.dat):\n"
     "righe mancanti, soluzioni diverse da 1, 2 o 3, byte che non sono testo Windows-1252,\n"
     "righe che non finiscono con CR LF, testi troppo lunghi per il loro spazio nella\n"
@@ -30,10 +31,29 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    QStringList files = QCoreApplication::arguments().mid(1);
-    if (files.isEmpty() || files.contains("-h") || files.contains("--help")) {
-        (files.isEmpty() ? err : out) << kUsage;
-        return files.isEmpty() ? 2 : 0;
+    // Options come first and alone: -h or --help by itself asks for the usage; "--" ends
+    // the options, for a file whose name starts with "-". Anything else that looks like
+    // an option is an error, so no mistyped command passes for a check.
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+        out << kUsage;
+        return 0;
+    }
+    QStringList files;
+    bool optionsEnded = false;
+    for (const QString& arg : args) {
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg.size() > 1 && arg.startsWith('-')) {
+            err << "stellaro-check: opzione sconosciuta o fuori posto: " << arg << "\n" << kUsage;
+            return 2;
+        } else {
+            files << arg;
+        }
+    }
+    if (files.isEmpty()) {
+        err << kUsage;
+        return 2;
     }
 
     installFontSubstitutes();

@@ -275,11 +275,49 @@ class TestChecker : public QObject {
         QVERIFY(lines[2].startsWith(folder.file("bad.dat") + ":44: "));
         QVERIFY(lines[3].startsWith(folder.file("missing.dat") + ": "));
 
-        QProcess usage;
-        usage.start(checkerProgram(), {});
-        QVERIFY(usage.waitForFinished(60000));
-        QCOMPARE(usage.exitCode(), 2);
-        QVERIFY(usage.readAllStandardError().contains("stellaro-check FILE"));
+    }
+
+    void commandLineOptions_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("stdoutHas");
+        QTest::addColumn<QString>("stderrHas");
+        const QString usage = "stellaro-check [--] FILE";
+        QTest::addRow("nothing") << QStringList{} << 2 << "" << usage;
+        QTest::addRow("--help alone") << QStringList{"--help"} << 0 << usage << "";
+        QTest::addRow("-h alone") << QStringList{"-h"} << 0 << usage << "";
+        // A file and an option: the file must not go unchecked behind the usage.
+        QTest::addRow("file then --help") << QStringList{"@bad"} + QStringList{"--help"} << 2 << ""
+                                          << "fuori posto: --help";
+        QTest::addRow("unknown option") << QStringList{"--strict", "@good"} << 2 << ""
+                                        << "fuori posto: --strict";
+        QTest::addRow("good file") << QStringList{"@good"} << 0 << "" << "Nessun problema in 1 file.";
+        QTest::addRow("bad file") << QStringList{"@bad"} << 1 << ":44: " << "1 problema.";
+        QTest::addRow("a file named like an option, after --")
+            << QStringList{"--", "@-dash"} << 1 << "-dash.dat:44: " << "1 problema.";
+        QTest::addRow("-- alone") << QStringList{"--"} << 2 << "" << usage;
+    }
+
+    void commandLineOptions() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, stdoutHas);
+        QFETCH(QString, stderrHas);
+        fixtures::ProgramFolder folder;
+        folder.write("good.dat", withLines({}));
+        folder.write("bad.dat", withLines({{44, "7"}}));
+        folder.write("-dash.dat", withLines({{44, "7"}}));
+        for (QString& a : args)
+            if (a.startsWith('@')) a = folder.file(a.mid(1) + ".dat");
+        QProcess run;
+        run.start(checkerProgram(), args);
+        QVERIFY(run.waitForFinished(60000));
+        const QString out = QString::fromUtf8(run.readAllStandardOutput());
+        const QString err = QString::fromUtf8(run.readAllStandardError());
+        QCOMPARE(run.exitCode(), exitCode);
+        QVERIFY2(out.contains(stdoutHas), qPrintable(out));
+        QVERIFY2(err.contains(stderrHas), qPrintable(err));
+        if (exitCode == 2) QVERIFY2(!out.contains(".dat"), qPrintable(out));
     }
 };
 
