@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextBoundaryFinder>
 #include <limits>
 
 #ifdef Q_OS_UNIX
@@ -139,21 +138,22 @@ qint16 nextSerie(qint16 serie) {
 
 bool recordLabelVisible(const QString& scoreText) { return basic::leadingNumber(scoreText) > 1; }
 
-QString cutName(const QString& name, int n) {
-    const QString text = name.normalized(QString::NormalizationForm_C);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    qsizetype end = 0;
-    while (count < n) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0) return text;
-        end = next;
-        ++count;
+QString recordName(const QString& typed, int n) {
+    // What the record file can hold, so that the label shows what the next start reads:
+    // line breaks of any kind and control characters become blanks (they would split
+    // the file's first line), characters outside Windows-1252 become "?", and the cut
+    // comes last, so it counts the characters that are stored.
+    QString name = typed.normalized(QString::NormalizationForm_C);
+    for (QChar& c : name) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            c = QChar(u' ');
     }
-    return text.left(end);
+    return basic::decode1252(basic::encode1252(name)).left(n);
 }
 
 QString newRecordCaption(int punteggio, const QString& name) {
     return QStringLiteral("Record: ") + QString::number(punteggio) + QLatin1Char(' ') +
-           cutName(name, 16);
+           recordName(name, 16);
 }

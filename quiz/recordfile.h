@@ -38,8 +38,10 @@ qint16 nextSerie(qint16 serie);
 // The record label shows when the leading number of the score text is above 1.
 bool recordLabelVisible(const QString& scoreText);
 
-// The first n characters of a name, never splitting a character.
-QString cutName(const QString& name, int n = 16);
+// The name as the record keeps it: the characters the record file can hold (line
+// breaks and control characters as blanks, others outside Windows-1252 as "?"), then
+// the first n of them.
+QString recordName(const QString& typed, int n = 16);
 
-// "Record: 700 " followed by the first 16 characters of the name.
+// "Record: 700 " followed by the first 16 characters of the name as the record keeps it.
 QString newRecordCaption(int punteggio, const QString& name);

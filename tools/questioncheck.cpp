@@ -11,6 +11,7 @@
 
 #include "quiz/basictext.h"
 #include "quiz/rules.h"
+#include "ui/common/textlayout.h"
 #include "ui/common/twips.h"
 
 namespace questioncheck {
@@ -364,9 +365,8 @@ Fit measure(const QString& text, int pointSize, Box box) {
     const QFontMetrics metrics(font);
     const int width = twipsToPixels(static_cast<float>(box.widthTwips));
     const int height = twipsToPixels(static_cast<float>(box.heightTwips));
-    // The label breaks lines at word boundaries, as QLabel does with word wrap on.
-    const QRect needed = metrics.boundingRect(
-        QRect(0, 0, width, INT_MAX / 2), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+    // Laid out as the game's labels lay it out, long words broken inside.
+    const QSize needed = labelTextSize(font, width, text, Qt::AlignHCenter | Qt::AlignTop);
     Fit fit;
     fit.width = needed.width();
     fit.height = needed.height();

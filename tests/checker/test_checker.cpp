@@ -141,8 +141,11 @@ class TestChecker : public QObject {
         // At their sizes (14, 20, 16 and 18 points) these do not fit their boxes.
         QTest::addRow("answer of 79 wide characters")
             << withLines({{15, words("WWWWWW", 79)}}) << FoundList{{Kind::TooLong, 15}};
-        QTest::addRow("one word wider than its button")
-            << withLines({{33, QByteArray(27, 'W')}}) << FoundList{{Kind::TooLong, 33}};
+        // A word wider than its button is broken inside, as the game shows it.
+        QTest::addRow("one word wider than its button, on two lines")
+            << withLines({{33, QByteArray(27, 'W')}}) << FoundList{};
+        QTest::addRow("one word too long for its button")
+            << withLines({{33, QByteArray(120, 'W')}}) << FoundList{{Kind::TooLong, 33}};
         QTest::addRow("question of six lines")
             << withLines({{9, words("WWWW", 200)}}) << FoundList{{Kind::TooLong, 9}};
         QTest::addRow("explanation too long for the panel")
@@ -219,7 +222,9 @@ class TestChecker : public QObject {
                                    words("WWWWWW", 79),
                                    words("Gerusalemme", 120),
                                    words("Betlemme di Giudea", 450),
-                                   words("WW", 1290)};
+                                   words("WW", 1290),
+                                   QString(40, 'W'),
+                                   "Gesù " + QString(60, 'a') + " Maria"};
         for (const QString& text : texts) {
             form.set.Domande[0] = form.set.Risposte[1][0] = form.set.Spiegazioni[0] = text;
             form.DomandaCorrente = 0;

@@ -68,6 +68,11 @@ class TestAbout : public QObject {
             QCOMPARE(about->lblCopyright->Caption().count(frmAbout::kRightsSuffix), 1);
             QVERIFY(about->lblCopyright->Caption().endsWith(frmAbout::kRightsSuffix));
             QCOMPARE(about->lblHomePage->Caption(), makerHomePage().toString());
+            // Labels sized to their text keep their left edge.
+            QCOMPARE(about->lblTitle->Left(), 1260.0f);
+            QCOMPARE(about->lblVersion->Left(), 4680.0f);
+            QCOMPARE(about->lblHomePageCap->Left(), 720.0f);
+            QCOMPARE(about->lblHomePage->Left(), 1860.0f);
             // Each opening starts from the definition.
             QVERIFY(about->timerActive());
             QCOMPARE(about->Picture2->Top(), 2200.0f);

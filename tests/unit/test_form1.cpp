@@ -76,6 +76,8 @@ private Q_SLOTS:
     void hotspotFlagSurvivesHiddenPanel();
     void moveOverQuestionTextKeepsAnswerLit();
     void missingPointerIconKeepsDefault();
+    void moveOverTheShapesIsAMoveOverTheWindow();
+    void longWordsBreakInsideTheWord();
 
     void webCommandsOpenTheirPages();
     void exitEndsAtOnce();
@@ -465,6 +467,58 @@ void TestForm1::moveOverQuestionTextKeepsAnswerLit() {
     }
     QTest::mouseMove(f.client, QPoint(5, f.client->height() - 5));
     QTRY_COMPARE(f.Pulsante1[1]->Tag, QString());
+}
+
+// The shapes are only drawn: a real pointer move over them is a move over the window
+// background, which puts the lit answer out.
+void TestForm1::moveOverTheShapesIsAMoveOverTheWindow() {
+    Harness h(true);
+    h.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+    Form1& f = *h.form;
+    for (VbShape* shape : {f.Shape1, f.Shape2}) {
+        // A point of the shape that no other control covers.
+        QPoint spot(-1, -1);
+        const QRect area = shape->geometry().adjusted(8, 8, -8, -8);
+        for (int y = area.top(); y < area.bottom() && spot.x() < 0; y += 4) {
+            for (int x = area.left(); x < area.right() && spot.x() < 0; x += 4) {
+                bool covered = false;
+                for (QWidget* other : f.client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                    if (other != f.Shape1 && other != f.Shape2 && other->isVisible() &&
+                        other->geometry().contains(x, y))
+                        covered = true;
+                if (!covered) spot = QPoint(x, y);
+            }
+        }
+        QVERIFY2(spot.x() >= 0, qPrintable(shape->objectName()));
+        QTest::mouseMove(f.Label1[0], f.Label1[0]->rect().center());
+        QTRY_COMPARE(f.Pulsante1[0]->Tag, QString("1"));
+        QTest::mouseMove(f.client, spot);
+        QTRY_COMPARE(f.Pulsante1[0]->Tag, QString());
+    }
+}
+
+// A word longer than its line is broken inside, so every character shows: the ink of
+// the label reaches below its first line.
+void TestForm1::longWordsBreakInsideTheWord() {
+    Harness h(true);
+    h.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+    VbLabel* label = h.form->Label1[0];
+    label->setFontSize(15.75f);
+    label->setCaption(QString(60, 'W'));
+    const QFontMetrics fm(label->font());
+    const QImage shot = label->grab().toImage();
+    int lastInkRow = -1, rightmostInk = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qRed(shot.pixel(x, y)) > 128 && qGreen(shot.pixel(x, y)) < 100) {
+                lastInkRow = std::max(lastInkRow, y);
+                rightmostInk = std::max(rightmostInk, x);
+            }
+    QVERIFY2(lastInkRow > fm.lineSpacing() * 1.5, qPrintable(QString::number(lastInkRow)));
+    QVERIFY(rightmostInk < shot.width());
+    QVERIFY(label->heightForWidth(label->width()) >= 3 * fm.lineSpacing());
 }
 
 void TestForm1::missingPointerIconKeepsDefault() {

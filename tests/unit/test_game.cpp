@@ -102,6 +102,9 @@ private Q_SLOTS:
     void dialogAsDefined();
     void keyboardPlaysLikeTheMouse();
     void lineBreaksInTheNameDoNotSplitTheRecord();
+    void escapeNeverThrowsTheRecordAway();
+    void heldEnterDoesNotRunIntoTheNextGame();
+    void doubleClickOnTheArrowIsOneClick();
 };
 
 void TestGame::fullGameNewRecordAndNextSet() {
@@ -312,6 +315,7 @@ void TestGame::dialogAsDefined() {
     QCOMPARE(d.Text1->palette().color(QPalette::Text), QColor(255, 0, 0));
     QCOMPARE(d.Text1->font().bold(), true);
     QCOMPARE(d.Label2->Caption(), QString("Complimenti!!!"));
+    QCOMPARE(d.Label2->Left(), 1230.0f);  // sized to its text from its left edge
     QCOMPARE(d.Label2->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     QCOMPARE(d.Label1->palette().color(QPalette::WindowText), QColor(128, 0, 0));
     QCOMPARE(d.Label1->FontSize(), 14.25f);
@@ -360,6 +364,94 @@ void TestGame::lineBreaksInTheNameDoNotSplitTheRecord() {
     const QByteArray record = g.folder.read("Record.dat");
     QCOMPARE(record.count("\r\n"), 3);
     QVERIFY(record.startsWith("Record: 100 Anna"));
+}
+
+namespace {
+QKeyEvent keyPress(int key, bool autoRepeat) {
+    const QString text = key == Qt::Key_Return ? QString("\r") : key == Qt::Key_Escape ? QString(QChar(27)) : QString();
+    return QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text, autoRepeat);
+}
+void send(QWidget* target, int key, bool autoRepeat = false) {
+    QKeyEvent press = keyPress(key, autoRepeat);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, press.text(), autoRepeat);
+    QApplication::sendEvent(target, &release);
+}
+}  // namespace
+
+void TestGame::escapeNeverThrowsTheRecordAway() {
+    // OK is neither the default nor the cancel button: Esc does nothing, and only a real
+    // press of Enter on the focused OK button saves (a held Enter repeating does not).
+    Game g;
+    g.start();
+    for (int q = 0; q < 10; ++q) {
+        g.answer(kSolutions1[q] - 1, false);
+        if (q < 9) g.next();
+    }
+    QStringList seen;
+    QTimer::singleShot(20, [&] {
+        auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        QTest::keyClicks(d->Text1, "Anna");
+        send(d->Text1, Qt::Key_Escape);
+        seen << (d->isVisible() ? "open after Esc" : "closed by Esc");
+        send(d->Text1, Qt::Key_Return);
+        seen << (d->isVisible() ? "open after Enter in the name" : "closed by Enter in the name");
+        d->OKButton->setFocus();
+        send(d->OKButton, Qt::Key_Return, true);
+        seen << (d->isVisible() ? "open after a repeated Enter" : "closed by a repeated Enter");
+        send(d->OKButton, Qt::Key_Return);
+        seen << (d->isVisible() ? "open after Enter on OK" : "closed by Enter on OK");
+    });
+    g.next();
+    QCOMPARE(seen, QStringList({"open after Esc", "open after Enter in the name", "open after a repeated Enter",
+                                "closed by Enter on OK"}));
+    QCOMPARE(g.form->Label5->Caption(), QString("Record: 1000 Anna"));
+    QVERIFY(g.folder.read("Record.dat").startsWith("Record: 1000 Anna\r\n1000\r\n"));
+}
+
+void TestGame::heldEnterDoesNotRunIntoTheNextGame() {
+    Game g;
+    g.start();
+    g.form->DomandaCorrente = 9;
+    g.form->Label4_Click();  // question 10
+    g.answer(0, false);
+    // A held key repeating acts on nothing; the first press moves on to the verdict.
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) send(g.form.get(), key, true);
+    QCOMPARE(g.form->DomandaCorrente, 10);
+    send(g.form.get(), Qt::Key_Return);
+    QCOMPARE(g.form->DomandaCorrente, 11);
+    for (int i = 0; i < 5; ++i) send(g.form.get(), Qt::Key_Return, true);
+    QVERIFY(g.prompts.isEmpty());
+    QCOMPARE(g.form->DomandaCorrente, 11);
+    // Nor does a repeated digit answer the next question.
+    g.answers = {msgbox::Yes};
+    send(g.form.get(), Qt::Key_Return);
+    QCOMPARE(g.prompts.size(), 1);
+    QCOMPARE(g.form->DomandaCorrente, 1);
+    send(g.form.get(), Qt::Key_2, true);
+    QVERIFY(!g.form->Picture1->isVisible());
+}
+
+void TestGame::doubleClickOnTheArrowIsOneClick() {
+    Game g;
+    g.start();
+    g.form->DomandaCorrente = 9;
+    g.form->Label4_Click();  // question 10
+    g.answer(0, false);
+    const QPoint at = g.form->Label4->mapTo(g.form.get(), g.form->Label4->rect().center());
+    QTest::mouseDClick(g.form->windowHandle(), Qt::LeftButton, {}, at);
+    QCOMPARE(g.form->DomandaCorrente, 11);  // the verdict, not the prompt over it
+    QVERIFY(g.prompts.isEmpty());
+    QVERIFY(g.form->Picture1->isVisible());
+    // The same on an answer: one answer, one sound.
+    g.answers = {msgbox::Yes};
+    g.next();
+    QCOMPARE(g.form->DomandaCorrente, 1);
+    g.sound.played.clear();
+    QTest::mouseDClick(g.form->windowHandle(), Qt::LeftButton, {},
+                       g.form->Label1[1]->mapTo(g.form.get(), g.form->Label1[1]->rect().center()));
+    QCOMPARE(g.sound.played.filter("Si.wav").size() + g.sound.played.filter("No.wav").size(), 1);
 }
 
 QTEST_MAIN(TestGame)

@@ -23,8 +23,8 @@ class TestRecordFile : public QObject {
     void writeReadsBackByteForByte_data();
     void writeReadsBackByteForByte();
     void longNameStoredWithSixteen();
-    void cutName_data();
-    void cutName();
+    void recordName_data();
+    void recordName();
     void newRecordCaption_data();
     void newRecordCaption();
     void writeFails_data();
@@ -188,31 +188,41 @@ void TestRecordFile::longNameStoredWithSixteen() {
     QCOMPARE(readRecordFile(path).caption.value_or(""), QString("Record: 700 GiovanniBattista"));
 }
 
-void TestRecordFile::cutName_data() {
-    const QString e = QString::fromUtf8("é");
+void TestRecordFile::recordName_data() {
     const QString eDecomposed = QString("e") + QChar(0x0301);
     const QString qAcute = QString("q") + QChar(0x0301);  // has no composed form
     const QString emoji = QString::fromUtf8("😀");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("cut");
-    QTest::addRow("shorter kept") << "Anna"
-                                  << "Anna";
-    QTest::addRow("exactly 16") << "ABCDEFGHIJKLMNOP"
-                                << "ABCDEFGHIJKLMNOP";
-    QTest::addRow("20 cut to 16") << "ABCDEFGHIJKLMNOPQRST"
-                                  << "ABCDEFGHIJKLMNOP";
-    QTest::addRow("empty") << ""
-                           << "";
-    QTest::addRow("surrogate pairs") << emoji.repeated(17) << emoji.repeated(16);
-    QTest::addRow("pair at the edge") << "a" + emoji.repeated(20) << "a" + emoji.repeated(15);
-    QTest::addRow("composed after normalising") << eDecomposed.repeated(20) << e.repeated(16);
-    QTest::addRow("mark kept with its letter") << qAcute.repeated(20) << qAcute.repeated(16);
+    const QString family = QString::fromUtf8("👨‍👩‍👧");  // three people joined: five code points
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addRow("shorter kept") << "Anna" << QByteArray("Anna");
+    QTest::addRow("exactly 16") << "ABCDEFGHIJKLMNOP" << QByteArray("ABCDEFGHIJKLMNOP");
+    QTest::addRow("20 cut to 16") << "ABCDEFGHIJKLMNOPQRST" << QByteArray("ABCDEFGHIJKLMNOP");
+    QTest::addRow("empty") << "" << QByteArray();
+    QTest::addRow("accents kept") << QString::fromUtf8("Niccolò €") << QByteArray("Niccol\xF2 \x80");
+    QTest::addRow("composed after normalising") << eDecomposed.repeated(20) << QByteArray(16, '\xE9');
+    QTest::addRow("a mark with no composed form") << qAcute.repeated(10) << QByteArray("q?").repeated(8);
+    QTest::addRow("emoji") << "Anna " + emoji.repeated(20) << QByteArray("Anna ") + QByteArray(11, '?');
+    QTest::addRow("joined emoji") << family + "Bo" << QByteArray("?????Bo");
+    QTest::addRow("line breaks and separators")
+        << QString("A") + QChar(13) + QChar(10) + "B" + QChar(0x2028) + "C" + QChar(0x2029) + "D" +
+               QChar(0x85) + "E" + QChar(9) + "F"
+        << QByteArray("A  B C D E F");
 }
 
-void TestRecordFile::cutName() {
-    QFETCH(QString, name);
-    QFETCH(QString, cut);
-    QCOMPARE(::cutName(name, 16), cut);
+void TestRecordFile::recordName() {
+    // The label shows what the file stores, so the next start shows the same name.
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    const QString name = ::recordName(typed, 16);
+    QVERIFY(name.size() <= 16);
+    fixtures::ProgramFolder folder;
+    const QString path = recordFilePath(folder.path());
+    const QString caption = ::newRecordCaption(700, typed);
+    QCOMPARE(caption, "Record: 700 " + name);
+    QVERIFY(writeRecordFile(path, caption, "700", 2));
+    QCOMPARE(folder.read("Record.dat"), "Record: 700 " + stored + "\r\n700\r\n 2 \r\n");
+    QCOMPARE(readRecordFile(path).caption.value_or("<none>"), caption);
 }
 
 void TestRecordFile::newRecordCaption_data() {

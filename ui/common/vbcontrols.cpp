@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QPainter>
 
+#include "ui/common/textlayout.h"
+
 namespace {
 QString shownText(QString caption) { return caption.replace(QChar(13), QChar('\n')); }
 }  // namespace
@@ -25,6 +27,23 @@ void VbLabel::setCaption(const QString& caption) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void VbLabel::paintEvent(QPaintEvent* event) {
+    if (!wordWrap()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // QLabel keeps a word longer than the line whole and cuts it off at the edge.
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(foregroundRole()));
+    p.drawText(QRectF(contentsRect()), text(), labelTextOption(alignment()));
+}
+
+int VbLabel::heightForWidth(int width) const {
+    if (!wordWrap()) return QLabel::heightForWidth(width);
+    return labelTextSize(font(), width, text(), alignment()).height();
 }
 
 void VbLabel::setFont(const QString& family, float points, int weight, bool underline) {
@@ -51,8 +70,9 @@ void VbLabel::setForeColor(const QColor& color) {
     setPalette(p);
 }
 
-void VbLabel::setAutoSize(bool on) {
+void VbLabel::setAutoSize(bool on, AutoSizeAnchor anchor) {
     autoSize_ = on;
+    anchor_ = anchor;
     setWordWrap(!on);
     if (on) fit();
 }
@@ -61,8 +81,8 @@ void VbLabel::fit() {
     const QFontMetrics fm(font());
     const float w = pixelsToTwips(fm.horizontalAdvance(text()) + 2);
     const float h = pixelsToTwips(fm.height());
-    const float centre = Left() + Width() / 2;
-    setTwips(centre - w / 2, Top(), w, h);
+    const float left = anchor_ == AutoSizeAnchor::Centre ? Left() + Width() / 2 - w / 2 : Left();
+    setTwips(left, Top(), w, h);
 }
 
 VbImage::VbImage(QWidget* parent, bool stretch) : VbControl<QLabel>(parent), stretch_(stretch) {
@@ -81,7 +101,10 @@ void VbImage::setPicture(const QPixmap& picture) {
 }
 
 VbShape::VbShape(QWidget* parent, QColor fill, QColor border, int borderWidth, int radius)
-    : VbControl<QWidget>(parent), fill_(fill), border_(border), borderWidth_(borderWidth), radius_(radius) {}
+    : VbControl<QWidget>(parent), fill_(fill), border_(border), borderWidth_(borderWidth), radius_(radius) {
+    // A shape is only drawn: the pointer over it is over whatever lies beneath.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
 
 void VbShape::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -70,7 +70,8 @@ protected:
         e->accept();
         if (click_.release(e, Base::rect()) && onClick) onClick();
     }
-    void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
+    // The second press of a double click starts no click: a double click is one click.
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
 
 private:
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -87,9 +88,15 @@ public:
     void setFont(const QString& family, float points, int weight = 400, bool underline = false);
     void setFontSize(float points);
     void setForeColor(const QColor& color);
-    void setAutoSize(bool on);
-    // Autosize fits the box to the one-line caption, keeping the box's centre.
+    // Autosize fits the box to the one-line caption, keeping its left edge, or its
+    // centre for a title that stays centred over a column.
+    enum class AutoSizeAnchor { Left, Centre };
+    void setAutoSize(bool on, AutoSizeAnchor anchor = AutoSizeAnchor::Left);
     bool AutoSize() const { return autoSize_; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void fit();
@@ -99,6 +106,7 @@ private:
     int weight_ = 400;
     bool underline_ = false;
     bool autoSize_ = false;
+    AutoSizeAnchor anchor_ = AutoSizeAnchor::Left;
 };
 
 // An image: natural size takes the picture's size, stretched scales it to the box.

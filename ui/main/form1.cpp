@@ -81,7 +81,7 @@ void Form1::buildControls() {
     lblDomanda = label(w, 5880, 1230, 5355, 2115, "Domanda", kComic, 24, 400, QColor(0xFF, 0, 0), Qt::AlignHCenter);
     lblTitolo = label(w, 8250, 360, 2925, 675, QString(), "Arial Black", 24, 900, QColor(0xC0, 0, 0),
                       Qt::AlignHCenter);
-    lblTitolo->setAutoSize(true);
+    lblTitolo->setAutoSize(true, VbLabel::AutoSizeAnchor::Centre);
     lblTitolo->setCaption("Domanda 1");
     const float tops[3] = {4140, 6000, 7860};
     for (int i = 0; i < 3; ++i) {
@@ -440,6 +440,14 @@ void Form1::mnuInformazioni_Click() {
 // acts as its continue arrow. They obey the same rules as the mouse.
 void Form1::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
+    // A held key repeating is not a new press: a held Enter must not run from the
+    // verdict into the next game.
+    const bool gameKey = (key >= Qt::Key_1 && key <= Qt::Key_3) || key == Qt::Key_Return ||
+                         key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (gameKey && event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
     if (key >= Qt::Key_1 && key <= Qt::Key_3 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         if (!Picture1->isVisible()) Label1_Click(key - Qt::Key_1);
         return;

@@ -1,5 +1,6 @@
 #include "ui/record/dialog.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -73,18 +74,34 @@ Dialog::Dialog(QWidget* mainWindow, VbLabel* recordLabel)
     Text1->setFocus();
 }
 
+// OK is neither the default nor the cancel button: Esc does nothing (only the title
+// bar's close button leaves without saving) and Enter in the name does nothing. Enter
+// on the focused OK button presses it, as Space does, for a player on the keyboard;
+// a held key repeating does not.
+void Dialog::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            event->accept();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            event->accept();
+            if (!event->isAutoRepeat() && OKButton->hasFocus()) OKButton->click();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+    }
+}
+
 void Dialog::OKButton_Click() {
-    // A pasted line break would split the record file's first line.
-    QString name = Text1->text();
-    for (QChar& c : name)
-        if (c.category() == QChar::Other_Control) c = QChar(' ');
-    const QString caption = newRecordCaption(game::Punteggio, name);
+    const QString caption = newRecordCaption(game::Punteggio, Text1->text());
     recordLabel_->setCaption(caption);
     recordLabel_->show();
     if (!writeRecordFile(recordPaths().write, caption, QString::number(game::Punteggio),
                          game::SerieCorrente)) {
         // The record stays on show for this run; the player must know it was not kept.
-        msgbox::show("Non è stato possibile salvare il record.", msgbox::Exclamation, "Attenzione", this);
+        msgbox::show("Non è stato possibile salvare il record.", msgbox::Exclamation, "Attenzione",
+                     this);
     }
     accept();
 }

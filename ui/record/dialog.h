@@ -22,6 +22,9 @@ public:
     VbLabel* Label1 = nullptr;
     VbShape* Shape1 = nullptr;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     VbLabel* recordLabel_;
 };
