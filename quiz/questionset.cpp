@@ -2,9 +2,12 @@
 
 #include "quiz/basictext.h"
 
-QString questionSetPath(const QString& programFolder, qint16 serie) {
-    return programFolder + QStringLiteral("/Files/D") + QString::number(serie) +
-           QStringLiteral(".dat");
+QString dataFilePath(const QString& dataFolder, const QString& name) {
+    return dataFolder + QLatin1Char('/') + name;
+}
+
+QString questionSetPath(const QString& dataFolder, qint16 serie) {
+    return dataFilePath(dataFolder, QStringLiteral("D") + QString::number(serie) + QStringLiteral(".dat"));
 }
 
 bool readQuestionSet(const QString& path, QuestionSet& set) {
@@ -22,7 +25,7 @@ void parseQuestionSet(const QByteArray& bytes, QuestionSet& set) {
         if (auto line = in.readLine()) entry = *line;
     };
     for (int q = 0; q < kQuestionsPerGame; ++q) readLineInto(set.Domande[q]);
-    for (int a = 0; a < 3; ++a) {
+    for (int a = 0; a < kAnswers; ++a) {
         for (int q = 0; q < kQuestionsPerGame; ++q) readLineInto(set.Risposte[a][q]);
     }
     for (int q = 0; q < kQuestionsPerGame; ++q) {

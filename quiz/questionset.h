@@ -7,16 +7,19 @@
 
 constexpr int kArraySize = 101;  // declared size; entries 0 to 9 are used
 constexpr int kQuestionsPerGame = 10;
+constexpr int kAnswers = 3;  // answers to each question
 
 struct QuestionSet {
     std::array<QString, kArraySize> Domande;
-    std::array<std::array<QString, kArraySize>, 3> Risposte;  // [answer][question]
+    std::array<std::array<QString, kArraySize>, kAnswers> Risposte;  // [answer][question]
     std::array<qint16, kArraySize> Soluzioni{};
     std::array<QString, kArraySize> Spiegazioni;
 };
 
-// "<folder>/Files/D<serie>.dat"
-QString questionSetPath(const QString& programFolder, qint16 serie);
+// A file of the data folder (the folder "Files" beside the program).
+QString dataFilePath(const QString& dataFolder, const QString& name);
+// "<data folder>/D<serie>.dat"
+QString questionSetPath(const QString& dataFolder, qint16 serie);
 
 // Reads the file into the set: ten question lines, ten lines each of the first,
 // second and third answers, ten numeric fields of solutions, ten explanation lines.

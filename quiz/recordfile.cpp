@@ -14,10 +14,6 @@
 
 #include "quiz/basictext.h"
 
-QString recordFilePath(const QString& programFolder) {
-    return programFolder + QStringLiteral("/Files/Record.dat");
-}
-
 RecordContents readRecordFile(const QString& path) {
     // A missing file, a folder, a pipe or a link gives nothing: whoever may put files
     // beside the program must not make it read another file in the record's place.
@@ -155,5 +151,5 @@ QString recordName(const QString& typed, int n) {
 
 QString newRecordCaption(int punteggio, const QString& name) {
     return QStringLiteral("Record: ") + QString::number(punteggio) + QLatin1Char(' ') +
-           recordName(name, 16);
+           recordName(name, kRecordNameLength);
 }

@@ -15,8 +15,6 @@ struct RecordContents {
     QString scoreText;
 };
 
-QString recordFilePath(const QString& programFolder);
-
 // Reads what the file holds; a missing file, one that is not an ordinary file or
 // cannot be read gives nothing.
 RecordContents readRecordFile(const QString& path);
@@ -41,7 +39,8 @@ bool recordLabelVisible(const QString& scoreText);
 // The name as the record keeps it: the characters the record file can hold (line
 // breaks and control characters as blanks, others outside Windows-1252 as "?"), then
 // the first n of them.
-QString recordName(const QString& typed, int n = 16);
+constexpr int kRecordNameLength = 16;
+QString recordName(const QString& typed, int n = kRecordNameLength);
 
 // "Record: 700 " followed by the first 16 characters of the name as the record keeps it.
 QString newRecordCaption(int punteggio, const QString& name);

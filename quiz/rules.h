@@ -4,6 +4,10 @@
 #include <QString>
 #include <optional>
 
+constexpr int kPointsPerRightAnswer = 100;
+// DomandaCorrente once the tenth question is over and the verdict is on show.
+constexpr int kGameOverQuestion = 11;
+
 struct AnswerStyle {
     int pointSize;
     int topOffset;  // twips below the top of the answer's button

@@ -79,7 +79,7 @@ class TestQuestionSet : public QObject {
 };
 
 void TestQuestionSet::path() {
-    QCOMPARE(questionSetPath("/prog", 3), QString("/prog/Files/D3.dat"));
+    QCOMPARE(questionSetPath("/prog/Files", 3), QString("/prog/Files/D3.dat"));
 }
 
 void TestQuestionSet::wellFormedFileFillsEntriesInOrder() {
@@ -201,9 +201,9 @@ void TestQuestionSet::missingSetKeepsThePreviousSet() {
     atLimit += QByteArray(basic::kMaxDataFileSize - atLimit.size(), 'x');
     folder.write("D1.dat", atLimit);
     QuestionSet set;
-    QVERIFY(readQuestionSet(questionSetPath(folder.path(), 1), set));
+    QVERIFY(readQuestionSet(questionSetPath(folder.path() + "/Files", 1), set));
     const QuestionSet afterSet1 = set;
-    QVERIFY(!readQuestionSet(questionSetPath(folder.path(), 2), set));
+    QVERIFY(!readQuestionSet(questionSetPath(folder.path() + "/Files", 2), set));
     QVERIFY(sameSet(set, afterSet1));
     QCOMPARE(set.Domande[0], QString("Domanda 1 testo"));
 }

@@ -111,7 +111,7 @@ void TestRecordFile::read() {
     QFETCH(QString, scoreText);
     fixtures::ProgramFolder folder;
     folder.write("Record.dat", bytes);
-    const RecordContents r = readRecordFile(recordFilePath(folder.path()));
+    const RecordContents r = readRecordFile(folder.file("Record.dat"));
     QCOMPARE(r.caption.value_or("<none>"), caption);
     QCOMPARE(r.tag.value_or("<none>"), tag);
     QCOMPARE(int(r.serie.value_or(-1)), serie);
@@ -161,7 +161,7 @@ void TestRecordFile::writeReadsBackByteForByte() {
     QFETCH(int, serie);
     QFETCH(QByteArray, bytes);
     fixtures::ProgramFolder folder;
-    const QString path = recordFilePath(folder.path());
+    const QString path = folder.file("Record.dat");
     folder.write("Record.dat", "an older and much longer record file\r\n\r\n\r\n\r\n");
     QVERIFY(writeRecordFile(path, caption, tag, qint16(serie)));
     QCOMPARE(folder.read("Record.dat"), bytes);
@@ -179,7 +179,7 @@ void TestRecordFile::writeReadsBackByteForByte() {
 
 void TestRecordFile::longNameStoredWithSixteen() {
     fixtures::ProgramFolder folder;
-    const QString path = recordFilePath(folder.path());
+    const QString path = folder.file("Record.dat");
     const QString caption = ::newRecordCaption(700, "Bartolomeo Zebedeo");  // 18 characters
     QCOMPARE(caption, QString("Record: 700 Bartolomeo Zebed"));
     QVERIFY(writeRecordFile(path, ::newRecordCaption(700, "GiovanniBattista1234"), "700", 2));
@@ -217,7 +217,7 @@ void TestRecordFile::recordName() {
     const QString name = ::recordName(typed, 16);
     QVERIFY(name.size() <= 16);
     fixtures::ProgramFolder folder;
-    const QString path = recordFilePath(folder.path());
+    const QString path = folder.file("Record.dat");
     const QString caption = ::newRecordCaption(700, typed);
     QCOMPARE(caption, "Record: 700 " + name);
     QVERIFY(writeRecordFile(path, caption, "700", 2));
@@ -256,7 +256,7 @@ void TestRecordFile::writeFails() {
     QFETCH(QString, kind);
     fixtures::ProgramFolder folder;
     const QByteArray old = "Record: 700 Giovanni\r\n700\r\n 3 \r\n";
-    QString path = recordFilePath(folder.path());
+    QString path = folder.file("Record.dat");
     if (kind == "missing folder") path = folder.path() + "/Nothing/Record.dat";
     if (kind == "folder") QVERIFY(QDir().mkpath(path));
     if (kind == "file as folder") {
@@ -282,7 +282,7 @@ void TestRecordFile::failedWriteMidwayKeepsOldBytes() {
     // A full disk while saving: the file size limit makes the write fail part way,
     // also for root. The old record must survive whole.
     fixtures::ProgramFolder folder;
-    const QString path = recordFilePath(folder.path());
+    const QString path = folder.file("Record.dat");
     const QByteArray old = "Record: 700 Giovanni\r\n700\r\n 3 \r\n";
     folder.write("Record.dat", old);
 
@@ -309,7 +309,7 @@ void TestRecordFile::readOnlyFolderRefusesWrite() {
     const QByteArray old = "Record: 700 Giovanni\r\n700\r\n 3 \r\n";
     folder.write("Record.dat", old);
     QVERIFY(QFile::setPermissions(files, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    const bool written = writeRecordFile(recordFilePath(folder.path()), "Record: 900 A", "900", 4);
+    const bool written = writeRecordFile(folder.file("Record.dat"), "Record: 900 A", "900", 4);
     QFile::setPermissions(files,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(!written);

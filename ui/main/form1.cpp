@@ -179,7 +179,7 @@ void Form1::Form_Load() {
     game::SerieCorrente = nextSerie(game::SerieCorrente);
     writeRecordFile(recordPath.write, Label5->Caption(), Label5->Tag, game::SerieCorrente);
 
-    readQuestionSet(questionSetPath(programFolder(), game::SerieCorrente), set);
+    readQuestionSet(questionSetPath(programFolder() + "/Files", game::SerieCorrente), set);
     Label5->setVisible(recordLabelVisible(record.scoreText));
     setCustomPointer();
     NuovaDomanda();

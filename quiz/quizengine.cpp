@@ -1,0 +1,75 @@
+#include "quiz/quizengine.h"
+
+#include "quiz/recordfile.h"
+
+QuizEngine::QuizEngine(QuizFiles files) : files_(std::move(files)) {}
+
+void QuizEngine::load() {
+    const RecordContents stored =
+        readRecordFile(files_.recordToRead ? files_.recordToRead() : QString());
+    if (stored.caption) record_.caption = *stored.caption;
+    if (stored.tag) record_.tag = *stored.tag;
+    if (stored.serie) serieCorrente_ = *stored.serie;
+
+    serieCorrente_ = nextSerie(serieCorrente_);
+    // A record file that cannot be written is passed over; the game goes on.
+    writeRecordFile(files_.recordToWrite ? files_.recordToWrite() : QString(), record_.caption,
+                    record_.tag, serieCorrente_);
+
+    readQuestionSet(questionSetPath(files_.dataFolder, serieCorrente_), set_);
+    record_.visible = recordLabelVisible(stored.scoreText);
+}
+
+NextStep QuizEngine::NuovaDomanda() {
+    const qint16 n = ++domandaCorrente_;
+    if (n == kGameOverQuestion) {
+        return GameOver{verdict(punteggio_), isNewRecord(record_.tag, punteggio_),
+                        newRecordMessage(punteggio_)};
+    }
+    QuestionShown shown;
+    shown.n = n;
+    shown.title = questionTitle(n);
+    const int q = n - 1;
+    if (q < 0 || q >= kArraySize) return shown;
+    shown.text = set_.Domande[q];
+    for (int i = 0; i < kAnswers; ++i) {
+        shown.answers[i] = set_.Risposte[i][q];
+        shown.styles[i] = answerStyle(static_cast<int>(shown.answers[i].length()));
+    }
+    return shown;
+}
+
+std::optional<AnswerJudged> QuizEngine::answer(int index) {
+    const int q = domandaCorrente_ - 1;
+    if (q < 0 || q >= kQuestionsPerGame) return std::nullopt;
+    AnswerJudged judged;
+    judged.right = set_.Soluzioni[q] == index + 1;
+    judged.sound = judged.right ? QStringLiteral("Si.wav") : QStringLiteral("No.wav");
+    if (judged.right) punteggio_ = static_cast<qint16>(punteggio_ + kPointsPerRightAnswer);
+    judged.punteggio = punteggio_;
+    judged.scoreCaption = scoreCaption(punteggio_);
+    judged.explanation = set_.Spiegazioni[q];
+    judged.explanationPoints = explanationPointSize(static_cast<int>(judged.explanation.length()));
+    return judged;
+}
+
+Proceed QuizEngine::proceed() {
+    if (domandaCorrente_ != kGameOverQuestion) return Proceed::NextQuestion;
+    domandaCorrente_ = 0;
+    return Proceed::AskToContinue;
+}
+
+bool QuizEngine::continueGame() {
+    punteggio_ = 0;
+    if (serieCorrente_ < 1 || serieCorrente_ > 4) return false;
+    serieCorrente_ = static_cast<qint16>(serieCorrente_ == 4 ? 1 : serieCorrente_ + 1);
+    return true;
+}
+
+bool QuizEngine::saveRecord(const QString& typedName) {
+    record_.caption = newRecordCaption(punteggio_, typedName);
+    record_.visible = true;
+    // The tag keeps the old score: the next load reads the new one from the file.
+    return writeRecordFile(files_.recordToWrite ? files_.recordToWrite() : QString(),
+                           record_.caption, QString::number(punteggio_), serieCorrente_);
+}
