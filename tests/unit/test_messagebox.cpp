@@ -25,10 +25,10 @@ void TestMessageBox::textShownWithItsLineBreaks_data() {
     QTest::addColumn<QStringList>("lines");  // as the player reads them
     const QString cr(QChar(13));
     QTest::addRow("the splash's error, CR breaks")
-        << "Overflow (6)." + cr + cr + "Se il problema persiste contattare il programmatore." + cr + cr +
-               "Si desidera proseguire?"
-        << QStringList{"Overflow (6).", "", "Se il problema persiste contattare il programmatore.", "",
-                       "Si desidera proseguire?"};
+        << "Overflow (6)." + cr + cr + "Se il problema persiste contattare il programmatore." + cr +
+               cr + "Si desidera proseguire?"
+        << QStringList{"Overflow (6).", "", "Se il problema persiste contattare il programmatore.",
+                       "", "Si desidera proseguire?"};
     QTest::addRow("one line") << "Il programma è già in esecuzione!"
                               << QStringList{"Il programma è già in esecuzione!"};
     QTest::addRow("CR LF is one break") << "Prima\r\nSeconda" << QStringList{"Prima", "Seconda"};
@@ -38,7 +38,8 @@ void TestMessageBox::textShownWithItsLineBreaks_data() {
     QTest::addRow("markup-like text")
         << "<b>Errore</b> <i>(7)</i>." + cr + cr + "Se il problema persiste."
         << QStringList{"<b>Errore</b> <i>(7)</i>.", "", "Se il problema persiste."};
-    QTest::addRow("a tag and an entity") << "<br>&amp;" + cr + "fine" << QStringList{"<br>&amp;", "fine"};
+    QTest::addRow("a tag and an entity")
+        << "<br>&amp;" + cr + "fine" << QStringList{"<br>&amp;", "fine"};
 }
 
 void TestMessageBox::textShownWithItsLineBreaks() {

@@ -5,6 +5,7 @@
 
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
+#include "platform/taskbar.h"
 #include "quiz/gameglobals.h"
 #include "quiz/recordfile.h"
 
@@ -23,6 +24,7 @@ Dialog::Dialog(QWidget* mainWindow, VbLabel* recordLabel)
     setObjectName("Dialog");
     setWindowTitle("Nuovo record");
     setModal(true);
+    keepOutOfTaskbar(this);
     if (mainWindow) setWindowIcon(mainWindow->windowIcon());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
