@@ -58,6 +58,14 @@ private:
     bool answerRequired_;
 };
 
+// The program's texts break lines with CR alone. The box shows them as plain text with
+// the breaks as line feeds: Qt takes a text that looks like markup for rich text, and
+// rich text draws a CR as a blank.
+QString plainLines(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QChar(13), QChar(10));
+    return text;
+}
 }  // namespace
 
 void setHandler(Handler h) { handler() = std::move(h); }
@@ -67,7 +75,8 @@ int show(const QString& text, int style, const QString& title, QWidget* parent) 
     const bool yesNo = (style & 0x7) == YesNo;
     Box box(parent, yesNo);
     box.setWindowTitle(title);
-    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(plainLines(text));
     switch (style & 0x70) {
         case Critical:
             box.setIcon(QMessageBox::Critical);

@@ -305,7 +305,7 @@ void TestGame::dialogAsDefined() {
     QVERIFY(d.isVisible());
     QCOMPARE(d.windowTitle(), QString("Nuovo record"));
     QCOMPARE(d.size(), QSize(402, 238));
-    QCOMPARE(d.pos(), QPoint(184, 250));
+    QCOMPARE(d.geometry().topLeft(), QPoint(184, 250));
     QCOMPARE(d.Text1->geometry(), QRect(36, 136, 333, 41));
     QCOMPARE(d.OKButton->geometry(), QRect(282, 192, 101, 33));
     QVERIFY(!d.OKButton->isDefault() && !d.OKButton->autoDefault());

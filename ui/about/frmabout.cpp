@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "platform/programfolder.h"
+#include "platform/taskbar.h"
 #include "platform/webopener.h"
 #include "ui/common/pictures.h"
 #include "version.h"
@@ -60,6 +61,7 @@ frmAbout::frmAbout(QWidget* mainWindow, WebOpener& web)
       web_(web) {
     installFontSubstitutes();
     setAttribute(Qt::WA_DeleteOnClose);
+    keepOutOfTaskbar(this);
     setWindowTitle("About");
     setWindowIcon(sunIcon());
     QPalette pal = palette();

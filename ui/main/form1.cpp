@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPixmap>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/messagebox.h"
@@ -54,7 +55,8 @@ Form1::Form1(Form1Services services) : services_(std::move(services)) {
     setFocusPolicy(Qt::StrongFocus);
     buildControls();
     buildMenus();
-    resize(kClientWidthPx, kClientHeightPx + menuBar()->sizeHint().height());
+    designClient_ = QSize(kClientWidthPx, kClientHeightPx + menuBar()->sizeHint().height());
+    resize(designClient_);
     // Creation hook: the platform set-up a Windows build does here (a system library,
     // the common controls) has no counterpart on the other systems.
 }
@@ -380,12 +382,46 @@ void Form1::setOuterHeight(float twips) {
         Form_Resize();
 }
 
+QSize Form1::frameSize() const { return frameGeometry().size() - size(); }
+
+// A window manager that draws frames puts one round the window only once the window is
+// on screen, after the first layout ran without it. The opening size then counts the
+// frame, as it would have with the frame there from the start: the design client area
+// with its frame, raised to the minimum outer size.
+bool Form1::event(QEvent* event) {
+    if (opening_) {
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::UpdateRequest:
+            case QEvent::Paint:
+            case QEvent::WindowActivate:
+                if (isVisible() && frameSize() != frameAtLayout_) openWithFrame();
+                if (event->type() == QEvent::Paint) opening_ = false;
+                break;
+            default:
+                break;
+        }
+    }
+    return QMainWindow::event(event);
+}
+
+void Form1::openWithFrame() {
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    const QSize frame = frameSize();
+    frameAtLayout_ = frame;
+    setOuterWidth(std::max(pixelsToTwips(designClient_.width() + frame.width()), kMinOuterWidth));
+    setOuterHeight(
+        std::max(pixelsToTwips(designClient_.height() + frame.height()), kMinOuterHeight));
+}
+
 void Form1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     Form_Resize();
 }
 
 void Form1::Form_Resize() {
+    frameAtLayout_ = frameSize();
     // A minimized or maximized window may refuse a new size; the content is laid out all the same.
     const bool sizable = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     if (sizable && outerWidth() < kMinOuterWidth) setOuterWidth(kMinOuterWidth);

@@ -93,6 +93,7 @@ public:
     QAction* mnuInformazioni = nullptr;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -105,9 +106,15 @@ private:
     void play(const QString& file);
     void describePanel();
     void describeAnswers();
+    QSize frameSize() const;
+    void openWithFrame();
 
     Form1Services services_;
     // The outer size last set, in twips, so that reading it back gives what was set.
     float setOuterWidth_ = -1, setOuterHeight_ = -1;
     int setOuterWidthPx_ = -1, setOuterHeightPx_ = -1;
+    // The client area the window is designed with, and the frame the last layout counted.
+    QSize designClient_;
+    QSize frameAtLayout_;
+    bool opening_ = true;  // until the window is first painted
 };

@@ -6,6 +6,7 @@
 
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
+#include "platform/taskbar.h"
 #include "quiz/gameglobals.h"
 #include "quiz/recordfile.h"
 
@@ -24,13 +25,16 @@ Dialog::Dialog(QWidget* mainWindow, VbLabel* recordLabel)
     setObjectName("Dialog");
     setWindowTitle("Nuovo record");
     setModal(true);
+    keepOutOfTaskbar(this);
     if (mainWindow) setWindowIcon(mainWindow->windowIcon());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     setAutoFillBackground(true);
+    // The client area opens at its place on the screen, the frame around it; move()
+    // would put the frame's corner there.
     setFixedSize(twipsToPixels(6030), twipsToPixels(3570));
-    move(twipsToPixels(2760), twipsToPixels(3750));
+    setGeometry(QRect(QPoint(twipsToPixels(2760), twipsToPixels(3750)), size()));
 
     // Back to front: the shape, the labels, then the child windows.
     Shape1 = new VbShape(this, QColor(255, 192, 128), QColor(192, 64, 0), 1, 16);

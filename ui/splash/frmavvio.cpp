@@ -42,8 +42,7 @@ void frmAvvio::setEndProgram(std::function<void()> f) {
     endProgramFunction() = f ? std::move(f) : endAtOnce;
 }
 
-frmAvvio::frmAvvio()
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+frmAvvio::frmAvvio() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setWindowTitle("TemplateShape");
     setAttribute(Qt::WA_DeleteOnClose, false);
     QPalette pal = palette();

@@ -1,0 +1,191 @@
+// Under a window manager that puts frames round the windows: the main window's outer size,
+// frame and title bar included, at start and as its minimum; the record dialog's client
+// area at its place; which windows ask for a taskbar entry or to stay on top.
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include "platform/programfolder.h"
+#include "platform/webopener.h"
+#include "quiz/gameglobals.h"
+#include "support/fixtures.h"
+#include "support/quizfixtures.h"
+#include "ui/about/frmabout.h"
+#include "ui/common/pictures.h"
+#include "ui/main/form1.h"
+#include "ui/record/dialog.h"
+#include "ui/splash/frmavvio.h"
+
+namespace {
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(10000)) return QString();
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+// The atoms of the window's _NET_WM_STATE, as names.
+QStringList netWmState(const QWidget* w) {
+    const QString out = run("xprop", {"-id", QString::number(w->winId()), "_NET_WM_STATE"});
+    QStringList names;
+    for (const auto& m : QRegularExpression("_NET_WM_STATE_\\w+").globalMatch(out))
+        names << m.captured(0);
+    return names;
+}
+
+// The outer size on the X server: the client window and the frame the window manager
+// says it put round it.
+QSize outerOnScreen(const QWidget* w) {
+    const QString id = QString::number(w->winId());
+    const QString info = run("xwininfo", {"-id", id});
+    const auto cw = QRegularExpression("Width:\\s+(\\d+)").match(info);
+    const auto ch = QRegularExpression("Height:\\s+(\\d+)").match(info);
+    const auto ext = QRegularExpression("= (\\d+), (\\d+), (\\d+), (\\d+)")
+                         .match(run("xprop", {"-id", id, "_NET_FRAME_EXTENTS"}));
+    if (!cw.hasMatch() || !ch.hasMatch() || !ext.hasMatch()) return QSize();
+    return QSize(cw.captured(1).toInt() + ext.captured(1).toInt() + ext.captured(2).toInt(),
+                 ch.captured(1).toInt() + ext.captured(3).toInt() + ext.captured(4).toInt());
+}
+
+// Where the X server has the window's client area, in root coordinates.
+QPoint clientOnScreen(const QWidget* w) {
+    const QString info = run("xwininfo", {"-id", QString::number(w->winId())});
+    const auto x = QRegularExpression("Absolute upper-left X:\\s+(-?\\d+)").match(info);
+    const auto y = QRegularExpression("Absolute upper-left Y:\\s+(-?\\d+)").match(info);
+    if (!x.hasMatch() || !y.hasMatch()) return QPoint(-1, -1);
+    return QPoint(x.captured(1).toInt(), y.captured(1).toInt());
+}
+
+// Waits until the window manager has framed the window and Qt knows the frame.
+bool framed(const QWidget* w) {
+    return QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, 5000);
+}
+
+struct MainWindow {
+    fixtures::ProgramFolder folder;
+    std::unique_ptr<Form1> form;
+    MainWindow() {
+        setProgramFolderForTesting(folder.path());
+        folder.write("D1.dat", fixtures::questionSet("uno"));
+        game::Punteggio = 0;
+        game::SerieCorrente = 0;
+        form = std::make_unique<Form1>(Form1Services{});
+        form->Form_Load();
+    }
+};
+}  // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+        installFontSubstitutes();
+    }
+
+    // At start the whole window, frame and title bar included, is 15500 x 11150 twips
+    // (the design client area with the frame is smaller), not the minimum plus a frame.
+    void mainWindowOpensAtTheMinimumOuterSize() {
+        MainWindow m;
+        Form1& f = *m.form;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(framed(&f));
+        const QSize outer(1034, 744);  // 15500 / 15 and 11150 / 15, rounded up
+        QTRY_COMPARE(f.frameGeometry().size(), outer);
+        QTRY_COMPARE(outerOnScreen(&f), outer);
+        QCOMPARE(f.outerWidth(), 15500.f);
+        QCOMPARE(f.outerHeight(), 11150.f);
+        // The quiz column is centred in the outer width.
+        QCOMPARE(f.Image2->Left(), (15500.f - 8145 + 4770) / 2);
+    }
+
+    // Made smaller through the window manager, the window comes back to the same outer
+    // size; made larger, it keeps the size it was given.
+    void mainWindowMinimumCountsTheFrame() {
+        MainWindow m;
+        Form1& f = *m.form;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(framed(&f));
+        const QSize frame = f.frameGeometry().size() - f.size();
+        const QString id = QString::number(f.winId());
+        run("xdotool", {"windowsize", id, "600", "400"});
+        QTRY_COMPARE(f.frameGeometry().size(), QSize(1034, 744));
+        QTRY_COMPARE(outerOnScreen(&f), QSize(1034, 744));
+        run("xdotool", {"windowsize", id, "1100", "800"});
+        QTRY_COMPARE(f.size(), QSize(1100, 800));
+        QTest::qWait(200);
+        QCOMPARE(outerOnScreen(&f), QSize(1100, 800) + frame);
+        QCOMPARE(f.Image2->Left(), (f.outerWidth() - 8145 + 4770) / 2);
+    }
+
+    // The splash does not ask to stay above other windows.
+    void splashNotOnTop() {
+        game::SplashChiuso = false;
+        frmAvvio splash;
+        splash.ContatoreSplash = -30000;  // long enough to look at it
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        QTest::qWait(100);
+        const QStringList state = netWmState(&splash);
+        QVERIFY2(
+            !state.contains("_NET_WM_STATE_ABOVE") && !state.contains("_NET_WM_STATE_STAYS_ON_TOP"),
+            qPrintable(state.join(' ')));
+    }
+
+    // The information window and the record dialog have no taskbar entry; the main window has one.
+    void onlyTheMainWindowInTheTaskbar() {
+        MainWindow m;
+        m.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.form.get()));
+        QTRY_VERIFY(!netWmState(m.form.get()).contains("_NET_WM_STATE_SKIP_TASKBAR"));
+
+        RecordingWebOpener web;
+        QPointer<frmAbout> about = frmAbout::open(m.form.get(), web);
+        QVERIFY(QTest::qWaitForWindowExposed(about.data()));
+        QTRY_VERIFY2(netWmState(about).contains("_NET_WM_STATE_SKIP_TASKBAR"),
+                     qPrintable(netWmState(about).join(' ')));
+        about->close();
+        QTRY_VERIFY(m.form->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(m.form.get()));
+
+        // Twice: a window shown again asks again.
+        for (int i = 0; i < 2; ++i) {
+            Dialog d(m.form.get(), m.form->Label5);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            QTRY_VERIFY2(netWmState(&d).contains("_NET_WM_STATE_SKIP_TASKBAR"),
+                         qPrintable(netWmState(&d).join(' ')));
+            d.hide();
+            QTest::qWait(100);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            QTRY_VERIFY2(netWmState(&d).contains("_NET_WM_STATE_SKIP_TASKBAR"),
+                         qPrintable(netWmState(&d).join(' ')));
+        }
+        QVERIFY(!netWmState(m.form.get()).contains("_NET_WM_STATE_SKIP_TASKBAR"));
+    }
+
+    // The dialog's client area opens at 2760, 3750 twips on the screen, its frame
+    // above and left of it.
+    void dialogClientAreaAtItsPlace() {
+        MainWindow m;
+        m.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.form.get()));
+        Dialog d(m.form.get(), m.form->Label5);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(framed(&d));
+        QTRY_COMPARE(d.geometry().topLeft(), QPoint(184, 250));
+        QCOMPARE(clientOnScreen(&d), QPoint(184, 250));
+        QVERIFY2(d.frameGeometry().left() < 184 && d.frameGeometry().top() < 250,
+                 qPrintable(QString("frame at %1, %2")
+                                .arg(d.frameGeometry().left())
+                                .arg(d.frameGeometry().top())));
+        QCOMPARE(d.size(), QSize(402, 238));
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "test_desktop.moc"
