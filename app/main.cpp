@@ -1,4 +1,4 @@
 // Stellaro: the quiz on the Gospel.
-#include "ui/main/startup.h"
+#include "app/startup.h"
 
 int main(int argc, char** argv) { return runProgram(argc, argv); }

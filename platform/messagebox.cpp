@@ -5,12 +5,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 
-namespace msgbox {
 namespace {
-Handler& handler() {
-    static Handler h;
-    return h;
-}
 
 // A Yes/No box has no way out but its two buttons: no Esc, no close button in the title
 // bar, no closing by the window manager. Qt would make No the escape button, so Esc or
@@ -68,10 +63,8 @@ QString plainLines(QString text) {
 }
 }  // namespace
 
-void setHandler(Handler h) { handler() = std::move(h); }
-
-int show(const QString& text, int style, const QString& title, QWidget* parent) {
-    if (handler()) return handler()(text, style, title);
+int SystemMessageBoxes::show(const QString& text, int style, const QString& title, QWidget* parent) {
+    using namespace msgbox;
     const bool yesNo = (style & 0x7) == YesNo;
     Box box(parent, yesNo);
     box.setWindowTitle(title);
@@ -100,4 +93,3 @@ int show(const QString& text, int style, const QString& title, QWidget* parent) 
     box.exec();
     return Ok;
 }
-}  // namespace msgbox

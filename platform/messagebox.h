@@ -4,17 +4,24 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 class QWidget;
 
 namespace msgbox {
 constexpr int Critical = 16, Exclamation = 48, Information = 64, YesNo = 4;
 constexpr int Ok = 1, Yes = 6, No = 7;
-
-int show(const QString& text, int style, const QString& title, QWidget* parent = nullptr);
-
-// Tests answer message boxes themselves; a null handler restores the real boxes.
-using Handler = std::function<int(const QString& text, int style, const QString& title)>;
-void setHandler(Handler handler);
 }  // namespace msgbox
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // Shows the box modally and returns the answer.
+    virtual int show(const QString& text, int style, const QString& title,
+                     QWidget* parent = nullptr) = 0;
+};
+
+// The real boxes. A Yes/No box can be answered by its two buttons only.
+class SystemMessageBoxes : public MessageBoxes {
+public:
+    int show(const QString& text, int style, const QString& title, QWidget* parent = nullptr) override;
+};

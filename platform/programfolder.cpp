@@ -12,11 +12,6 @@
 #endif
 
 namespace {
-QString& overrideFolder() {
-    static QString folder;
-    return folder;
-}
-
 QString recordIn(const QString& folder) { return folder + QStringLiteral("/Record.dat"); }
 
 // True when something, even a link, lies at the path.
@@ -48,19 +43,9 @@ ProgramLayout findProgramLayout(const QString& exeDir) {
     return {exeDir, false};
 }
 
-QString findProgramFolder(const QString& exeDir) { return findProgramLayout(exeDir).folder; }
-
-QString programFolder() {
-    if (!overrideFolder().isEmpty()) return overrideFolder();
-    return findProgramFolder(QCoreApplication::applicationDirPath());
+ProgramLayout runningProgramLayout() {
+    return findProgramLayout(QCoreApplication::applicationDirPath());
 }
-
-bool installedCopy() {
-    if (!overrideFolder().isEmpty()) return false;
-    return findProgramLayout(QCoreApplication::applicationDirPath()).installed;
-}
-
-void setProgramFolderForTesting(const QString& folder) { overrideFolder() = folder; }
 
 QString xdgDataHome(const QByteArray& xdgDataHomeVar, const QByteArray& homeVar,
                     const QString& accountHome) {
@@ -94,15 +79,14 @@ RecordPaths chooseRecordPaths(const QString& programFolder, bool installed, bool
     return {userCopyExists ? own : beside, own};
 }
 
-RecordPaths recordPaths() {
-    const QString folder = programFolder();
-    const bool installed = installedCopy();
-    const bool writable = !installed && folderWritable(folder + QStringLiteral("/Files"));
+RecordPaths recordPathsFor(const ProgramLayout& layout) {
+    const bool writable =
+        !layout.installed && folderWritable(layout.folder + QStringLiteral("/Files"));
     QString user;
-    if (installed || !writable) {
+    if (layout.installed || !writable) {
         user = userDataFolder();
         if (!user.isEmpty() && !QDir().mkpath(user)) user.clear();
     }
-    return chooseRecordPaths(folder, installed, writable, user,
+    return chooseRecordPaths(layout.folder, layout.installed, writable, user,
                              !user.isEmpty() && entryExists(recordIn(user)));
 }

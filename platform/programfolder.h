@@ -13,12 +13,8 @@ struct ProgramLayout {
     bool installed = false;
 };
 ProgramLayout findProgramLayout(const QString& executableFolder);
-QString findProgramFolder(const QString& executableFolder);
-
-QString programFolder();
-bool installedCopy();
-// Tests point the program at a portable folder of their own.
-void setProgramFolderForTesting(const QString& folder);
+// The layout of the running program.
+ProgramLayout runningProgramLayout();
 
 // The base of the user's data folders by the XDG rules: $XDG_DATA_HOME when it is an
 // absolute path, else <home>/.local/share, where home is $HOME when absolute, else the
@@ -41,4 +37,5 @@ struct RecordPaths {
 // copy exists the record beside the program is read, so the user's copy starts from it.
 RecordPaths chooseRecordPaths(const QString& programFolder, bool installed, bool filesWritable,
                               const QString& userFolder, bool userCopyExists);
-RecordPaths recordPaths();
+// The paths for a copy laid out so, as the user's folders and the disk are now.
+RecordPaths recordPathsFor(const ProgramLayout& layout);

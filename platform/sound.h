@@ -23,9 +23,3 @@ struct WavSound;
 // The short chime played in place of a missing or unreadable file.
 const WavSound& alertSound();
 
-// For tests: remembers the files it was asked to play.
-class RecordingSoundPlayer : public SoundPlayer {
-public:
-    void play(const QString& path) override { played.append(path); }
-    QStringList played;
-};

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "quiz/basictext.h"
+#include "base/boundedread.h"
 
 // Samples are little-endian in the file and native in QAudioFormat.
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the samples would need byte swapping");

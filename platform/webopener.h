@@ -15,12 +15,6 @@ public:
     void open(const QUrl& url) override;
 };
 
-class RecordingWebOpener : public WebOpener {
-public:
-    void open(const QUrl& url) override { opened.append(url); }
-    QList<QUrl> opened;
-};
-
 // The maker's site: the host set by the build, and a page on it ("/stellaro.html").
 QUrl makerHomePage();
 QUrl makerPage(const QString& path);

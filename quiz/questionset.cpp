@@ -1,5 +1,6 @@
 #include "quiz/questionset.h"
 
+#include "base/boundedread.h"
 #include "quiz/basictext.h"
 
 QString dataFilePath(const QString& dataFolder, const QString& name) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include "base/boundedread.h"
 #include "quiz/basictext.h"
 
 RecordContents readRecordFile(const QString& path) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it.
+# Installs what is missing, builds the game (in build-release, apart from the tests'
+# build) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build -j"$(nproc)"
-exec build/stellaro
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$(nproc)"
+exec build-release/stellaro

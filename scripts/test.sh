@@ -2,23 +2,32 @@
 # Installs what is missing, builds the game and its tests, and runs every test:
 # the suite as shipped, the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and a minute of fuzzing for each file reader.
+#   scripts/test.sh           everything, as CI runs it
+#   scripts/test.sh --quick   the unit tests alone (headless, under a minute), for the edit loop
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 jobs=$(nproc)
 
+if [ "${1:-}" = --quick ]; then
+    cmake --preset development >/dev/null
+    cmake --build --preset development -j"$jobs"
+    ctest --preset quick
+    exit
+fi
+
 echo "== The test suite"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j2
+cmake --preset development >/dev/null
+cmake --build --preset development -j"$jobs"
+ctest --preset development
 
 echo "== The test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DSTELLARO_SANITIZE=ON >/dev/null
-cmake --build build-sanitize -j"$jobs"
+cmake --preset sanitizers >/dev/null
+cmake --build --preset sanitizers -j"$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-sanitize --output-on-failure -j2
+ctest --preset sanitizers
 
-echo "== Fuzzing the question set and record file readers"
+echo "== Fuzzing the file readers"
 tests/fuzz/build.sh build-fuzz
 tests/fuzz/run.sh build-fuzz 60
 echo "== All tests passed"

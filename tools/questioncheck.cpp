@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/boundedread.h"
 #include "quiz/basictext.h"
 #include "quiz/rules.h"
 #include "ui/common/textlayout.h"

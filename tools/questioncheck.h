@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <array>
 
+#include "ui/main/form1geometry.h"
+
 namespace questioncheck {
 
 enum class Kind {
@@ -50,18 +52,19 @@ struct Layout {
 
 // Boxes in twips, as the main window gives them: the answer label on its button,
 // the explanation label inside the panel, and the question label once the layout
-// has spread it over the content column (8145 less an inset of 450 on each side).
+// has spread it over the content column.
 struct Box {
     int widthTwips;
     int heightTwips;
 };
-constexpr Box kAnswerBox{5355, 1095};
-constexpr Box kExplanationBox{7395, 4605};
-constexpr Box kQuestionBox{7245, 2115};
-constexpr int kQuestionPointSize = 16;
+constexpr Box kAnswerBox{int(form1geometry::kAnswerText.width), int(form1geometry::kAnswerText.height)};
+constexpr Box kExplanationBox{int(form1geometry::kExplanation.width),
+                              int(form1geometry::kExplanation.height)};
+constexpr Box kQuestionBox{int(form1geometry::kQuestionWidth), int(form1geometry::kQuestion.height)};
+constexpr int kQuestionPointSize = form1geometry::kQuestionPointSize;
 
 // The game's font for questions, answers and explanations.
-constexpr const char* kFontFamily = "Comic Sans MS";
+constexpr const char* kFontFamily = form1geometry::kTextFont;
 
 // How a text lays out in a word-wrapped box at a point size, in pixels.
 struct Fit {

@@ -6,7 +6,7 @@
 
 #include "quiz/questionset.h"
 #include "quiz/rules.h"
-#include "support/fixtures.h"
+#include "support/fakes.h"
 #include "support/quizfixtures.h"
 #include "tools/questioncheck.h"
 #include "ui/common/pictures.h"
@@ -207,7 +207,8 @@ class TestChecker : public QObject {
 
     // Measured heights are those the game's own labels need, in boxes the window really has.
     void measuresLikeTheGameLabels() {
-        Form1 form(Form1Services{});
+        TestServices env;
+        Form1 form(env.services());
         form.Form_Resize();
         QCOMPARE(form.Label1[0]->Width(), float(questioncheck::kAnswerBox.widthTwips));
         QCOMPARE(form.Label1[0]->Height(), float(questioncheck::kAnswerBox.heightTwips));
@@ -226,9 +227,13 @@ class TestChecker : public QObject {
                                    QString(40, 'W'),
                                    "Gesù " + QString(60, 'a') + " Maria"};
         for (const QString& text : texts) {
-            form.set.Domande[0] = form.set.Risposte[1][0] = form.set.Spiegazioni[0] = text;
-            form.DomandaCorrente = 0;
-            form.NuovaDomanda();
+            // The text as question 1, its second answer and its explanation.
+            const QByteArray line = text.toLatin1();
+            env.folder.write("D1.dat", withLines({{1, line}, {21, line}, {51, line}}));
+            env.folder.write("Record.dat", "Record: 0\r\n\r\n 4 \r\n");  // set 1 next
+            form.engine().setDomandaCorrente(0);
+            form.Form_Load();
+            QCOMPARE(form.lblDomanda->Caption(), text);
             const int answerPoints = answerStyle(text.size()).pointSize;
             QCOMPARE(form.Label1[1]->FontSize(), float(answerPoints));
             QCOMPARE(questioncheck::measure(text, answerPoints, questioncheck::kAnswerBox).height,

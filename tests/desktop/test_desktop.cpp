@@ -5,10 +5,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include "platform/programfolder.h"
-#include "platform/webopener.h"
-#include "quiz/gameglobals.h"
-#include "support/fixtures.h"
+#include "support/fakes.h"
 #include "support/quizfixtures.h"
 #include "ui/about/frmabout.h"
 #include "ui/common/pictures.h"
@@ -61,15 +58,11 @@ bool framed(const QWidget* w) {
     return QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, 5000);
 }
 
-struct MainWindow {
-    fixtures::ProgramFolder folder;
+struct MainWindow : TestServices {
     std::unique_ptr<Form1> form;
     MainWindow() {
-        setProgramFolderForTesting(folder.path());
         folder.write("D1.dat", fixtures::questionSet("uno"));
-        game::Punteggio = 0;
-        game::SerieCorrente = 0;
-        form = std::make_unique<Form1>(Form1Services{});
+        form = std::make_unique<Form1>(services());
         form->Form_Load();
     }
 };
@@ -122,8 +115,8 @@ private Q_SLOTS:
 
     // The splash does not ask to stay above other windows.
     void splashNotOnTop() {
-        game::SplashChiuso = false;
-        frmAvvio splash;
+        TestServices env;
+        frmAvvio splash(env.services());
         splash.ContatoreSplash = -30000;  // long enough to look at it
         splash.show();
         QVERIFY(QTest::qWaitForWindowExposed(&splash));
@@ -141,8 +134,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(m.form.get()));
         QTRY_VERIFY(!netWmState(m.form.get()).contains("_NET_WM_STATE_SKIP_TASKBAR"));
 
-        RecordingWebOpener web;
-        QPointer<frmAbout> about = frmAbout::open(m.form.get(), web);
+        QPointer<frmAbout> about = frmAbout::open(m.form.get(), m.services());
         QVERIFY(QTest::qWaitForWindowExposed(about.data()));
         QTRY_VERIFY2(netWmState(about).contains("_NET_WM_STATE_SKIP_TASKBAR"),
                      qPrintable(netWmState(about).join(' ')));
@@ -152,7 +144,7 @@ private Q_SLOTS:
 
         // Twice: a window shown again asks again.
         for (int i = 0; i < 2; ++i) {
-            Dialog d(m.form.get(), m.form->Label5);
+            Dialog d(m.form.get());
             d.show();
             QVERIFY(QTest::qWaitForWindowExposed(&d));
             QTRY_VERIFY2(netWmState(&d).contains("_NET_WM_STATE_SKIP_TASKBAR"),
@@ -173,7 +165,7 @@ private Q_SLOTS:
         MainWindow m;
         m.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m.form.get()));
-        Dialog d(m.form.get(), m.form->Label5);
+        Dialog d(m.form.get());
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QVERIFY(framed(&d));

@@ -1,5 +1,5 @@
 # Playing the real program: its folder, its process, what the accessibility tree
-# says is on screen, and where to click, computed from the main window's definition.
+# says is on screen, and where to click, computed from the main window's design.
 import math
 import os
 import shutil
@@ -11,7 +11,7 @@ from harness import Failure, die_with_parent, wait_for
 
 TWIPS_PER_PIXEL = 15.0
 
-# The main window's definition, in twips from the client area's top-left corner.
+# The main window's design, in twips from the client area's top-left corner.
 PORTRAIT_WIDTH = 4770          # Image1
 COLUMN_WIDTH = 8145            # Image2, the quiz column
 BUTTON_SIZE = (6405, 1845)     # Pulsante1(i), the size of the button picture

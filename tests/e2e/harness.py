@@ -268,9 +268,19 @@ class Session:
         if self.pointer() != (x, y):
             self.xdotool("mousemove", "--sync", x, y)
 
+    # Two clicks at one place closer together than this are a double click, which the
+    # game takes as one click: a player clicking twice on purpose is slower.
+    DOUBLE_CLICK_GAP = 0.45
+
     def click(self, x, y):
         self.move(x, y)
+        last = getattr(self, "_last_click", None)
+        if last and abs(last[0] - x) <= 5 and abs(last[1] - y) <= 5:
+            wait = last[2] + self.DOUBLE_CLICK_GAP - time.monotonic()
+            if wait > 0:
+                time.sleep(wait)
         self.xdotool("click", "1")
+        self._last_click = (x, y, time.monotonic())
 
     def difference(self, shot, box, picture):
         """How far the screen in box is from picture laid on the screen's background

@@ -213,7 +213,7 @@ def scenario_full_game(session, program):
 
     def after_answer(n):
         if n == 1:
-            # The panel and its hotspot lie where the window's definition puts them.
+            # The panel and its hotspot lie where the window's design puts them.
             hotspot = run.wait_shown("label", "Prosegui")
             check(boxes_match(hotspot.box, geo.hotspot()), f"the hotspot is at {hotspot.box}, expected {geo.hotspot()}")
             panel = run.panel()

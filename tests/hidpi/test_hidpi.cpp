@@ -13,12 +13,7 @@
 #include <QtTest>
 #include <cmath>
 
-#include "platform/messagebox.h"
-#include "platform/programfolder.h"
-#include "platform/sound.h"
-#include "platform/webopener.h"
-#include "quiz/gameglobals.h"
-#include "support/fixtures.h"
+#include "support/fakes.h"
 #include "support/quizfixtures.h"
 #include "ui/about/frmabout.h"
 #include "ui/common/pictures.h"
@@ -57,7 +52,7 @@ QPixmap pictureOf(QWidget* w) {
     return {};
 }
 
-// The control's name in its window's definition.
+// The control's name in its window.
 QString controlName(QWidget* w) {
     if (auto* about = dynamic_cast<frmAbout*>(w->window())) {
         if (w == about->imgTitle) return "imgTitle";
@@ -153,31 +148,16 @@ QString hiDpiName(const QString& file) {
     return file.left(dot) + "@2x" + file.mid(dot);
 }
 
-struct Game {
-    fixtures::ProgramFolder folder;
-    RecordingSoundPlayer sound;
-    RecordingWebOpener web;
+struct Game : TestServices {
     std::unique_ptr<Form1> form;
 
     Game() {
-        setProgramFolderForTesting(folder.path());
         folder.write("D1.dat", fixtures::questionSet("uno"));  // every right answer first
         folder.write("D2.dat", fixtures::questionSet("due"));
-        game::Punteggio = 0;
-        game::SerieCorrente = 0;
-        msgbox::setHandler([](const QString&, int, const QString&) { return msgbox::Ok; });
     }
-    ~Game() {
-        form.reset();  // and the information window, its child
-        msgbox::setHandler(nullptr);
-        setProgramFolderForTesting(QString());
-    }
+    ~Game() { form.reset(); }  // and the information window, its child
     bool start() {
-        Form1Services s;
-        s.sound = &sound;
-        s.web = &web;
-        s.endProgram = [] {};
-        form = std::make_unique<Form1>(s);
+        form = std::make_unique<Form1>(services());
         form->Form_Load();
         form->show();
         return QTest::qWaitForWindowExposed(form.get());

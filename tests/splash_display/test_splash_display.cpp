@@ -8,10 +8,7 @@
 #include <QScreen>
 #include <QtTest>
 
-#include "platform/programfolder.h"
-#include "platform/webopener.h"
-#include "quiz/gameglobals.h"
-#include "support/fixtures.h"
+#include "support/fakes.h"
 #include "ui/about/frmabout.h"
 #include "ui/splash/frmavvio.h"
 
@@ -79,12 +76,20 @@ class TestSplashDisplay : public QObject {
                                       "click", "1"});
     }
 
+    std::unique_ptr<ProgramFolders> folders;
+    RecordingWebOpener web;
+    FakeMessageBoxes boxes;
+    Services services;
+
   private Q_SLOTS:
     void initTestCase() {
         QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
         workDir = qEnvironmentVariable("SPLASH_WORK_DIR", QDir::tempPath());
         programDir = qEnvironmentVariable("STELLARO_PICTURE_FOLDER", fixtures::sourceDir());
-        setProgramFolderForTesting(programDir);
+        folders = std::make_unique<ProgramFolders>(ProgramLayout{programDir, false});
+        services.folders = folders.get();
+        services.web = &web;
+        services.boxes = &boxes;
         if (!QFile::exists(programDir + "/Files/splash.png"))
             QFAIL(qPrintable("no splash picture at " + programDir + "/Files/splash.png"));
     }
@@ -100,8 +105,7 @@ class TestSplashDisplay : public QObject {
         Desktop desktop;
         desktop.show();
         QVERIFY(QTest::qWaitForWindowExposed(&desktop));
-        game::SplashChiuso = false;
-        frmAvvio splash;
+        frmAvvio splash(services);
         splash.ContatoreSplash = -30000;  // long enough to look at it
         splash.show();
         QVERIFY(QTest::qWaitForWindowExposed(&splash));
@@ -144,7 +148,7 @@ class TestSplashDisplay : public QObject {
         const QPoint corner = origin + QPoint(2, 2);
         xdotoolClick(corner);
         QTRY_VERIFY_WITH_TIMEOUT(desktop.presses.contains(corner), 3000);
-        QVERIFY(!game::SplashChiuso);
+        QVERIFY(!splash.SplashChiuso());
         QVERIFY(splash.isVisible());
 
         // A click on the picture closes it at once.
@@ -154,7 +158,7 @@ class TestSplashDisplay : public QObject {
         QVERIFY(!inside.isNull());
         const int pressesBefore = desktop.presses.size();
         xdotoolClick(origin + inside);
-        QTRY_VERIFY_WITH_TIMEOUT(game::SplashChiuso, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(splash.SplashChiuso(), 3000);
         QVERIFY(!splash.isVisible());
         QCOMPARE(desktop.presses.size(), pressesBefore);
         QTest::qWait(300);
@@ -170,8 +174,7 @@ class TestSplashDisplay : public QObject {
         QWidget mainWindow;
         mainWindow.resize(300, 200);
         mainWindow.show();
-        RecordingWebOpener web;
-        QPointer<frmAbout> about = frmAbout::open(&mainWindow, web);
+        QPointer<frmAbout> about = frmAbout::open(&mainWindow, services);
         QVERIFY(QTest::qWaitForWindowExposed(about.data()));
         const QPoint origin = about->mapToGlobal(QPoint(0, 0));
         auto ruleIsWhole = [&](const QImage& shot) {

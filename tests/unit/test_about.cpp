@@ -3,9 +3,8 @@
 #include <QPointer>
 #include <QtTest>
 
-#include "platform/programfolder.h"
 #include "platform/webopener.h"
-#include "support/fixtures.h"
+#include "support/fakes.h"
 #include "ui/about/frmabout.h"
 
 namespace {
@@ -17,9 +16,8 @@ class TestAbout : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<fixtures::ProgramFolder> folder;
+    std::unique_ptr<TestServices> env;
     std::unique_ptr<QWidget> mainWindow;
-    RecordingWebOpener web;
 
     QWidget* control(frmAbout* about, const QString& name) {
         const QHash<QString, QWidget*> controls = {
@@ -40,21 +38,18 @@ class TestAbout : public QObject {
 
   private Q_SLOTS:
     void init() {
-        folder = std::make_unique<fixtures::ProgramFolder>();
-        setProgramFolderForTesting(folder->path());
+        env = std::make_unique<TestServices>();
         mainWindow = std::make_unique<QWidget>();
         mainWindow->show();
-        web.opened.clear();
     }
     void cleanup() {
         mainWindow.reset();
         flushDeletes();
-        setProgramFolderForTesting(QString());
     }
 
     void openingSetsTextsOnce() {
         for (int opening = 1; opening <= 2; ++opening) {
-            frmAbout* about = frmAbout::open(mainWindow.get(), web);
+            frmAbout* about = frmAbout::open(mainWindow.get(), env->services());
             QVERIFY(about->isVisible());
             QVERIFY(!mainWindow->isVisible());
             QCOMPARE(about->windowTitle(), QString("Informazioni"));
@@ -73,7 +68,7 @@ class TestAbout : public QObject {
             QCOMPARE(about->lblVersion->Left(), 4680.0f);
             QCOMPARE(about->lblHomePageCap->Left(), 720.0f);
             QCOMPARE(about->lblHomePage->Left(), 1860.0f);
-            // Each opening starts from the definition.
+            // Each opening starts afresh.
             QVERIFY(about->timerActive());
             QCOMPARE(about->Picture2->Top(), 2200.0f);
             QCOMPARE(about->ContatoreTitoli, qint16(0));
@@ -86,7 +81,7 @@ class TestAbout : public QObject {
     }
 
     void creditsScrollWithoutEnd() {
-        QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), web);
+        QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
         // The panel shows the credits through a window of its own, which clips them.
         QCOMPARE(about->Picture2->parentWidget(), about->Picture1);
         QCOMPARE(about->Picture1->Height(), 2235.0f);
@@ -137,7 +132,7 @@ class TestAbout : public QObject {
     void clicks() {
         QFETCH(QString, name);
         QFETCH(bool, closes);
-        QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), web);
+        QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
         QVERIFY(QTest::qWaitForWindowExposed(about.data()));
         QWidget* target = control(about, name);
         QVERIFY(target);
@@ -152,12 +147,12 @@ class TestAbout : public QObject {
         QCOMPARE(mainWindow->isVisible(), closes);
         flushDeletes();
         QCOMPARE(about.isNull(), closes);
-        QVERIFY(web.opened.isEmpty());
+        QVERIFY(env->web.opened.isEmpty());
         if (about) about->close();
     }
 
     void titleBarCloseBringsMainWindowBack() {
-        QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), web);
+        QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
         QVERIFY(about->close());
         QVERIFY(mainWindow->isVisible());
         flushDeletes();
@@ -167,14 +162,14 @@ class TestAbout : public QObject {
     void homePageOpensSiteAndStaysOpen() {
         QImage hand(32, 32, QImage::Format_ARGB32);
         hand.fill(Qt::black);
-        QVERIFY(hand.save(folder->file("Indica.ico"), "ICO"));
+        QVERIFY(hand.save(env->folder.file("Indica.ico"), "ICO"));
 
-        QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), web);
+        QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
         QCOMPARE(about->lblHomePage->cursor().shape(), Qt::BitmapCursor);
         QCOMPARE(about->lblHomePage->cursor().hotSpot(), QPoint(10, 1));
         QTest::mouseClick(about->lblHomePage, Qt::LeftButton, {},
                           about->lblHomePage->rect().center());
-        QCOMPARE(web.opened, QList<QUrl>{makerHomePage()});
+        QCOMPARE(env->web.opened, QList<QUrl>{makerHomePage()});
         QVERIFY(about->isVisible());
         QVERIFY(about->timerActive());
         QVERIFY(!mainWindow->isVisible());
@@ -184,7 +179,7 @@ class TestAbout : public QObject {
     }
 
     void missingPointerLeavesDefault() {
-        QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), web);
+        QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
         QVERIFY(!about->lblHomePage->testAttribute(Qt::WA_SetCursor));
         about->close();
     }

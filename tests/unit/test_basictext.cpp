@@ -1,6 +1,4 @@
 // The BASIC text-file primitives: line ends, delimited fields, numbers, Windows-1252.
-#include <sys/stat.h>
-
 #include <QtTest>
 
 #include "quiz/basictext.h"
@@ -45,8 +43,6 @@ class TestBasicText : public QObject {
     void textLine();
     void leadingNumber_data();
     void leadingNumber();
-    void smallFileGuard();
-    void guardedReadOfLinksAndPipes();
 };
 
 void TestBasicText::readLine_data() {
@@ -261,47 +257,6 @@ void TestBasicText::leadingNumber() {
     QFETCH(QString, text);
     QFETCH(double, value);
     QCOMPARE(basic::leadingNumber(text), value);
-}
-
-void TestBasicText::smallFileGuard() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("data.dat");
-    auto writeSize = [&](qint64 size) {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QVERIFY(f.resize(size));
-    };
-    QVERIFY(!basic::readSmallFile(dir.filePath("missing.dat")));
-    QVERIFY(!basic::readSmallFile(dir.path()));
-    writeSize(100);
-    QCOMPARE(basic::readSmallFile(path, 100).value_or("").size(), 100);
-    writeSize(101);
-    QVERIFY(!basic::readSmallFile(path, 100));
-    // A device that claims no size but never ends must not be read whole.
-    if (QFile::exists("/dev/zero")) QVERIFY(!basic::readSmallFile("/dev/zero", 100));
-    // A large file read for its start gives exactly its first bytes.
-    QCOMPARE(basic::readFileStart(path, 40).value_or("").size(), 40);
-    QVERIFY(!basic::readFileStart(dir.path(), 40));
-}
-
-void TestBasicText::guardedReadOfLinksAndPipes() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("data.dat");
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("contents");
-    f.close();
-    const QString link = dir.filePath("link.dat");
-    QVERIFY(QFile::link(path, link));
-    QCOMPARE(basic::readSmallFile(link).value_or(""), QByteArray("contents"));
-    QVERIFY(!basic::readSmallFile(link, basic::kMaxDataFileSize, basic::Links::Refuse));
-    QVERIFY(!basic::readFileStart(link, basic::kMaxDataFileSize, basic::Links::Refuse));
-    QCOMPARE(basic::readSmallFile(path, 100, basic::Links::Refuse).value_or(""), QByteArray("contents"));
-    // A pipe is refused at once: no writer ever comes, and a read must not wait for one.
-    const QString pipe = dir.filePath("pipe.dat");
-    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    QVERIFY(!basic::readSmallFile(pipe));
-    QVERIFY(!basic::readFileStart(pipe));
 }
 
 QTEST_GUILESS_MAIN(TestBasicText)

@@ -1,36 +1,22 @@
-// The main window as defined: controls, stacking, pictures, menus, layout on resize,
+// The main window as it is built: controls, stacking, pictures, menus, layout on resize,
 // hover feedback with its click sounds, and the menu commands.
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "platform/programfolder.h"
-#include "platform/sound.h"
 #include "platform/webopener.h"
-#include "quiz/gameglobals.h"
-#include "support/fixtures.h"
+#include "support/fakes.h"
 #include "support/quizfixtures.h"
 #include "ui/common/pictures.h"
 #include "ui/main/form1.h"
 
 namespace {
-struct Harness {
-    fixtures::ProgramFolder folder;
-    RecordingSoundPlayer sound;
-    RecordingWebOpener web;
-    int exits = 0;
+struct Harness : TestServices {
     std::unique_ptr<Form1> form;
 
     explicit Harness(bool load = true) {
-        setProgramFolderForTesting(folder.path());
         folder.write("D1.dat", fixtures::questionSet("uno"));
-        game::Punteggio = 0;
-        game::SerieCorrente = 0;
-        Form1Services s;
-        s.sound = &sound;
-        s.web = &web;
-        s.endProgram = [this] { ++exits; };
-        form = std::make_unique<Form1>(s);
+        form = std::make_unique<Form1>(services());
         if (load) form->Form_Load();
     }
     QStringList soundNames() const {
@@ -111,7 +97,7 @@ void TestForm1::definitionGeometry_data() {
     row("Shape2", 6180, 780, 6495, 2625, true);
 }
 
-// Before any code runs the window is exactly as defined (positions in twips).
+// Before any code runs every control is at its designed place (positions in twips).
 void TestForm1::definitionGeometry() {
     QFETCH(QString, name);
     QFETCH(QRectF, rect);
@@ -168,7 +154,7 @@ void TestForm1::definitionLooks() {
     QCOMPARE(int(l->alignment() & Qt::AlignHorizontal_Mask), halign);
 }
 
-// Front to back as defined; the panel is a child window above everything.
+// Front to back as built; the panel is a child window above everything.
 void TestForm1::stackingOrder() {
     Harness h(false);
     const QStringList frontToBack = {"Picture1",   "Image6",      "Image5",   "Image4",      "Image3",
@@ -299,9 +285,6 @@ void TestForm1::layoutColumnAndStaircase() {
     Form1& f = *h.form;
     // (15500 - 8145 + 4770) / 2
     QCOMPARE(f.Image2->Left(), 6062.5f);
-    for (const auto* c : {static_cast<const QWidget*>(f.lblTitolo), static_cast<const QWidget*>(f.Shape1),
-                          static_cast<const QWidget*>(f.Shape2)})
-        Q_UNUSED(c);
     QCOMPARE(f.Shape1->Left(), 6062.5f);
     QCOMPARE(f.Shape1->Width(), 8145.f);
     QCOMPARE(f.Shape2->Left(), 6062.5f);

@@ -5,12 +5,8 @@
 #include <QtTest>
 
 #include "platform/messagebox.h"
-#include "platform/programfolder.h"
-#include "platform/sound.h"
-#include "platform/webopener.h"
-#include "quiz/gameglobals.h"
 #include "quiz/rules.h"
-#include "support/fixtures.h"
+#include "support/fakes.h"
 #include "support/quizfixtures.h"
 #include "ui/common/pictures.h"
 #include "ui/main/form1.h"
@@ -19,38 +15,17 @@
 namespace {
 const std::array<int, 10> kSolutions1 = {2, 1, 3, 3, 2, 1, 1, 2, 3, 2};
 
-struct Prompt {
-    QString text, title;
-    int style;
-};
-
-struct Game {
-    fixtures::ProgramFolder folder;
-    RecordingSoundPlayer sound;
-    RecordingWebOpener web;
-    int exits = 0;
-    QList<Prompt> prompts;
-    QList<int> answers;  // answers given to message boxes, in order
+// A main window on a program folder of its own with set 1 and set 2; message boxes are
+// answered from boxes.answers.
+struct Game : TestServices {
     std::unique_ptr<Form1> form;
 
     Game() {
-        setProgramFolderForTesting(folder.path());
         folder.write("D1.dat", fixtures::questionSet("uno", kSolutions1));
         folder.write("D2.dat", fixtures::questionSet("due"));
-        game::Punteggio = 0;
-        game::SerieCorrente = 0;
-        msgbox::setHandler([this](const QString& text, int style, const QString& title) {
-            prompts.append({text, title, style});
-            return answers.isEmpty() ? msgbox::Ok : answers.takeFirst();
-        });
     }
-    ~Game() { msgbox::setHandler(nullptr); }
     void start() {
-        Form1Services s;
-        s.sound = &sound;
-        s.web = &web;
-        s.endProgram = [this] { ++exits; };
-        form = std::make_unique<Form1>(s);
+        form = std::make_unique<Form1>(services());
         form->Form_Load();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -129,7 +104,7 @@ void TestGame::fullGameNewRecordAndNextSet() {
                  QStringList(g.folder.file(wrong ? "No.wav" : "Si.wav")));
         QCOMPARE(f.Image6->isVisible(), !wrong);
         QCOMPARE(f.Image5->isVisible(), wrong);
-        QCOMPARE(game::Punteggio, score);
+        QCOMPARE(g.form->engine().Punteggio(), score);
         QCOMPARE(f.Label2->Caption(), QString("Punti: %1").arg(score));
         QVERIFY(f.Picture1->isVisible());
         QCOMPARE(f.Label3->Caption(), QString("uno spiegazione %1").arg(q + 1));
@@ -137,7 +112,7 @@ void TestGame::fullGameNewRecordAndNextSet() {
         QCOMPARE(f.Picture1->accessibleName(), f.Label3->Caption());
         // A second click where the answers were is taken by the panel.
         g.answer(0, false);
-        QCOMPARE(game::Punteggio, score);
+        QCOMPARE(g.form->engine().Punteggio(), score);
         if (q < 9) {
             QString message;
             g.next();
@@ -151,7 +126,7 @@ void TestGame::fullGameNewRecordAndNextSet() {
     QString message;
     answerDialogWhenOpen("ABCDEFGHIJKLMNOPQRST", true, &message);
     g.next();  // the verdict, then the dialog
-    QCOMPARE(f.DomandaCorrente, 11);
+    QCOMPARE(f.engine().DomandaCorrente(), 11);
     QCOMPARE(message, QString("Hai fatto un nuovo record!\r700 PUNTI!!!"));
     QCOMPARE(f.Label3->Caption(), verdict(700));
     QCOMPARE(f.Label3->FontSize(), 20.f);
@@ -163,14 +138,14 @@ void TestGame::fullGameNewRecordAndNextSet() {
     QVERIFY(f.Label5->isVisible());
     QCOMPARE(g.folder.read("Record.dat"), QByteArray("Record: 700 ABCDEFGHIJKLMNOP\r\n700\r\n 1 \r\n"));
 
-    g.answers = {msgbox::Yes};
+    g.boxes.answers = {msgbox::Yes};
     g.next();
-    QCOMPARE(g.prompts.size(), 1);
-    QCOMPARE(g.prompts[0].text, QString("Desideri continuare il gioco con altre domande?"));
-    QCOMPARE(g.prompts[0].title, QString("Continuare?"));
-    QCOMPARE(g.prompts[0].style, 68);
-    QCOMPARE(game::Punteggio, 0);
-    QCOMPARE(game::SerieCorrente, 2);
+    QCOMPARE(g.boxes.shown.size(), 1);
+    QCOMPARE(g.boxes.shown[0].text, QString("Desideri continuare il gioco con altre domande?"));
+    QCOMPARE(g.boxes.shown[0].title, QString("Continuare?"));
+    QCOMPARE(g.boxes.shown[0].style, 68);
+    QCOMPARE(g.form->engine().Punteggio(), 0);
+    QCOMPARE(g.form->engine().SerieCorrente(), 2);
     QCOMPARE(f.lblTitolo->Caption(), QString("Domanda 1"));
     QCOMPARE(f.lblDomanda->Caption(), QString("due domanda 1"));
     QCOMPARE(f.Label2->Caption(), QString("Punti: 700"));  // until the first answer of the new game
@@ -214,7 +189,7 @@ void TestGame::equalScoreOpensNoDialog() {
         g.answer(0, false);  // all wrong: 0 points, equal to the record
         g.next();
     }
-    QCOMPARE(g.form->DomandaCorrente, 11);
+    QCOMPARE(g.form->engine().DomandaCorrente(), 11);
     QCOMPARE(g.form->Label3->Caption(), verdict(0));
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(g.folder.read("Record.dat"), QByteArray("Record: 0 Anna\r\n0\r\n 1 \r\n"));
@@ -249,35 +224,37 @@ void TestGame::recordThatCannotBeSavedIsShownAndReported() {
     g.next();
     QCOMPARE(g.form->Label5->Caption(), QString("Record: 1000 Maria"));
     QVERIFY(g.form->Label5->isVisible());
-    QCOMPARE(g.prompts.size(), 1);
-    QCOMPARE(g.prompts[0].style, msgbox::Exclamation);
-    QVERIFY(g.prompts[0].text.contains("record"));
+    QCOMPARE(g.boxes.shown.size(), 1);
+    QCOMPARE(g.boxes.shown[0].style, msgbox::Exclamation);
+    QVERIFY(g.boxes.shown[0].text.contains("record"));
     QVERIFY(!QApplication::activeModalWidget());
 }
 
 void TestGame::noEndsTheProgram() {
     Game g;
     g.start();
-    g.form->DomandaCorrente = 9;
+    g.form->engine().setDomandaCorrente(9);
     g.form->Label4_Click();  // question 10
     g.answer(0, false);  // wrong: no points, no record
     g.next();
     QVERIFY(!QApplication::activeModalWidget());
-    g.answers = {msgbox::No};
+    g.boxes.answers = {msgbox::No};
     g.next();
     QCOMPARE(g.exits, 1);
 }
 
 void TestGame::setOutsideRotationDoesNothingOnYes() {
     Game g;
+    // A set number outside the rotation, whose file happens to exist.
+    g.folder.write("Record.dat", "Record: 0\r\n\r\n-2 \r\n");
+    g.folder.write("D-1.dat", fixtures::questionSet("uno", kSolutions1));
     g.start();
-    g.form->DomandaCorrente = 10;
-    game::SerieCorrente = 9;
-    g.answers = {msgbox::Yes};
+    g.form->engine().setDomandaCorrente(10);
+    g.boxes.answers = {msgbox::Yes};
     g.form->Label4_Click();  // ends the game (0 points, no dialog)
     g.form->Label4_Click();  // the prompt
-    QCOMPARE(game::Punteggio, 0);
-    QCOMPARE(g.form->DomandaCorrente, 0);
+    QCOMPARE(g.form->engine().Punteggio(), 0);
+    QCOMPARE(g.form->engine().DomandaCorrente(), 0);
     QCOMPARE(g.form->lblTitolo->Caption(), QString());
     g.form->Label4_Click();  // question 1 of the set already loaded
     QCOMPARE(g.form->lblTitolo->Caption(), QString("Domanda 1"));
@@ -288,18 +265,18 @@ void TestGame::missingNextSetShowsPreviousQuestions() {
     Game g;
     QFile::remove(g.folder.file("D2.dat"));
     g.start();
-    g.form->DomandaCorrente = 10;
-    g.answers = {msgbox::Yes};
+    g.form->engine().setDomandaCorrente(10);
+    g.boxes.answers = {msgbox::Yes};
     g.form->Label4_Click();
     g.form->Label4_Click();
-    QCOMPARE(game::SerieCorrente, 2);
+    QCOMPARE(g.form->engine().SerieCorrente(), 2);
     QCOMPARE(g.form->lblDomanda->Caption(), QString("uno domanda 1"));
 }
 
 void TestGame::dialogAsDefined() {
     Game g;
     g.start();
-    Dialog d(g.form.get(), g.form->Label5);
+    Dialog d(g.form.get());
     d.show();
     QCoreApplication::processEvents();
     QVERIFY(d.isVisible());
@@ -330,18 +307,18 @@ void TestGame::keyboardPlaysLikeTheMouse() {
     g.start();
     Form1& f = *g.form;
     QTest::keyClick(&f, Qt::Key_2);  // question 1: the right answer is 2
-    QCOMPARE(game::Punteggio, 100);
+    QCOMPARE(g.form->engine().Punteggio(), 100);
     QVERIFY(f.Image6->isVisible());
     QVERIFY(f.Picture1->isVisible());
     QTest::keyClick(&f, Qt::Key_1);  // the panel is open: no second answer
-    QCOMPARE(game::Punteggio, 100);
+    QCOMPARE(g.form->engine().Punteggio(), 100);
     QVERIFY(f.Image6->isVisible());
     QTest::keyClick(&f, Qt::Key_Return);  // continue
     QCOMPARE(f.lblTitolo->Caption(), QString("Domanda 2"));
     QTest::keyClick(&f, Qt::Key_Space);  // no panel: nothing happens
     QCOMPARE(f.lblTitolo->Caption(), QString("Domanda 2"));
     QTest::keyClick(&f, Qt::Key_3, Qt::KeypadModifier);  // keypad 3: wrong for question 2
-    QCOMPARE(game::Punteggio, 100);
+    QCOMPARE(g.form->engine().Punteggio(), 100);
     QVERIFY(f.Image5->isVisible());
     QTest::keyClick(&f, Qt::Key_Space);
     QCOMPARE(f.lblTitolo->Caption(), QString("Domanda 3"));
@@ -351,7 +328,7 @@ void TestGame::keyboardPlaysLikeTheMouse() {
 void TestGame::lineBreaksInTheNameDoNotSplitTheRecord() {
     Game g;
     g.start();
-    g.form->DomandaCorrente = 9;
+    g.form->engine().setDomandaCorrente(9);
     g.form->Label4_Click();
     g.answer(kSolutions1[9] - 1, false);
     QTimer::singleShot(50, [] {
@@ -413,22 +390,22 @@ void TestGame::escapeNeverThrowsTheRecordAway() {
 void TestGame::heldEnterDoesNotRunIntoTheNextGame() {
     Game g;
     g.start();
-    g.form->DomandaCorrente = 9;
+    g.form->engine().setDomandaCorrente(9);
     g.form->Label4_Click();  // question 10
     g.answer(0, false);
     // A held key repeating acts on nothing; the first press moves on to the verdict.
     for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) send(g.form.get(), key, true);
-    QCOMPARE(g.form->DomandaCorrente, 10);
+    QCOMPARE(g.form->engine().DomandaCorrente(), 10);
     send(g.form.get(), Qt::Key_Return);
-    QCOMPARE(g.form->DomandaCorrente, 11);
+    QCOMPARE(g.form->engine().DomandaCorrente(), 11);
     for (int i = 0; i < 5; ++i) send(g.form.get(), Qt::Key_Return, true);
-    QVERIFY(g.prompts.isEmpty());
-    QCOMPARE(g.form->DomandaCorrente, 11);
+    QVERIFY(g.boxes.shown.isEmpty());
+    QCOMPARE(g.form->engine().DomandaCorrente(), 11);
     // Nor does a repeated digit answer the next question.
-    g.answers = {msgbox::Yes};
+    g.boxes.answers = {msgbox::Yes};
     send(g.form.get(), Qt::Key_Return);
-    QCOMPARE(g.prompts.size(), 1);
-    QCOMPARE(g.form->DomandaCorrente, 1);
+    QCOMPARE(g.boxes.shown.size(), 1);
+    QCOMPARE(g.form->engine().DomandaCorrente(), 1);
     send(g.form.get(), Qt::Key_2, true);
     QVERIFY(!g.form->Picture1->isVisible());
 }
@@ -436,18 +413,18 @@ void TestGame::heldEnterDoesNotRunIntoTheNextGame() {
 void TestGame::doubleClickOnTheArrowIsOneClick() {
     Game g;
     g.start();
-    g.form->DomandaCorrente = 9;
+    g.form->engine().setDomandaCorrente(9);
     g.form->Label4_Click();  // question 10
     g.answer(0, false);
     const QPoint at = g.form->Label4->mapTo(g.form.get(), g.form->Label4->rect().center());
     QTest::mouseDClick(g.form->windowHandle(), Qt::LeftButton, {}, at);
-    QCOMPARE(g.form->DomandaCorrente, 11);  // the verdict, not the prompt over it
-    QVERIFY(g.prompts.isEmpty());
+    QCOMPARE(g.form->engine().DomandaCorrente(), 11);  // the verdict, not the prompt over it
+    QVERIFY(g.boxes.shown.isEmpty());
     QVERIFY(g.form->Picture1->isVisible());
     // The same on an answer: one answer, one sound.
-    g.answers = {msgbox::Yes};
+    g.boxes.answers = {msgbox::Yes};
     g.next();
-    QCOMPARE(g.form->DomandaCorrente, 1);
+    QCOMPARE(g.form->engine().DomandaCorrente(), 1);
     g.sound.played.clear();
     QTest::mouseDClick(g.form->windowHandle(), Qt::LeftButton, {},
                        g.form->Label1[1]->mapTo(g.form.get(), g.form->Label1[1]->rect().center()));

@@ -12,12 +12,8 @@
 #include <thread>
 
 #include "platform/messagebox.h"
-#include "platform/programfolder.h"
-#include "platform/sound.h"
-#include "platform/webopener.h"
-#include "quiz/basictext.h"
-#include "quiz/gameglobals.h"
-#include "support/fixtures.h"
+#include "base/boundedread.h"
+#include "support/fakes.h"
 #include "support/quizfixtures.h"
 #include "ui/common/pictures.h"
 #include "ui/main/form1.h"
@@ -131,15 +127,10 @@ void TestHostileFiles::initTestCase() {
     installFontSubstitutes();
     // A record kept in the user's data folder stays in a folder of the test's.
     qputenv("XDG_DATA_HOME", userData_.path().toLocal8Bit());
-    msgbox::setHandler([](const QString&, int, const QString&) { return msgbox::Ok; });
     // The peak a normal load reaches is the baseline the hostile ones are held to.
-    fixtures::ProgramFolder folder;
-    folder.copyShipped({"D1.dat"});
-    setProgramFolderForTesting(folder.path());
-    RecordingSoundPlayer sound;
-    Form1Services services;
-    services.sound = &sound;
-    Form1 form(services);
+    TestServices env;
+    env.folder.copyShipped({"D1.dat"});
+    Form1 form(env.services());
     form.Form_Load();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -174,8 +165,8 @@ void TestHostileFiles::loadPlaysWhatItCan() {
     const bool needsNonRoot = hostile == Hostile::UnreadableRecord || hostile == Hostile::ReadOnlyFiles;
     if (needsNonRoot && runningAsRoot()) QSKIP("root reads and writes whatever the permissions say");
 
-    fixtures::ProgramFolder folder;
-    setProgramFolderForTesting(folder.path());
+    TestServices env;
+    const fixtures::ProgramFolder& folder = env.folder;
     // Sets 2 and 3 are sound, so a game after the hostile one has something to play.
     folder.write("D2.dat", fixtures::questionSet("due"));
     folder.write("D3.dat", fixtures::questionSet("tre"));
@@ -244,25 +235,20 @@ void TestHostileFiles::loadPlaysWhatItCan() {
         }
     }
 
-    game::Punteggio = 0;
-    game::SerieCorrente = 0;
-    RecordingSoundPlayer sound;
     int prompts = 0;
-    msgbox::setHandler([&prompts](const QString&, int, const QString&) {
+    env.boxes.answer = [&prompts](const QString&, int, const QString&) {
         ++prompts;
         return msgbox::Yes;
-    });
-    Form1Services services;
-    services.sound = &sound;
-    Form1 form(services);
+    };
+    Form1 form(env.services());
     {
         HangGuard guard(QTest::currentDataTag());
         form.Form_Load();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-        QCOMPARE(game::SerieCorrente, 1);
-        QCOMPARE(form.DomandaCorrente, 1);
+        QCOMPARE(form.engine().SerieCorrente(), 1);
+        QCOMPARE(form.engine().DomandaCorrente(), 1);
         QCOMPARE(form.lblTitolo->Caption(), QString("Domanda 1"));
         if (setReadable) QCOMPARE(form.lblDomanda->Caption(), QString("uno domanda 1"));
 
@@ -278,11 +264,11 @@ void TestHostileFiles::loadPlaysWhatItCan() {
             if (q == 10 && scored > 0) confirmRecordWhenAsked();  // no record file was read
             click(form.Label4);
         }
-        QCOMPARE(form.DomandaCorrente, 11);
-        QCOMPARE(game::Punteggio, scored);
+        QCOMPARE(form.engine().DomandaCorrente(), 11);
+        QCOMPARE(form.engine().Punteggio(), scored);
         click(form.Label4);  // Yes to the prompt (and OK to any note about the record)
         QVERIFY(prompts >= 1);
-        QCOMPARE(form.DomandaCorrente, 1);
+        QCOMPARE(form.engine().DomandaCorrente(), 1);
         QCOMPARE(form.lblDomanda->Caption(), nextSet + " domanda 1");
     }
     if (hostile == Hostile::HugePointer) {
@@ -306,7 +292,6 @@ void TestHostileFiles::loadPlaysWhatItCan() {
     if (kMemoryMeasurable) QVERIFY2(growth < kMemoryBound, qPrintable(QString("grew by %1 MiB").arg(growth / kMiB)));
 
     QFile::setPermissions(folder.path() + "/Files", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    msgbox::setHandler([](const QString&, int, const QString&) { return msgbox::Ok; });
 }
 
 QTEST_MAIN(TestHostileFiles)

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "platform/messagebox.h"
+#include "support/fakes.h"
 #include "ui/layered/layeredwindow.h"
 
 namespace {
@@ -34,7 +35,7 @@ class TestLayeredWindow : public QObject {
 
   private:
     QTemporaryDir dir;
-    QStringList messages;
+    FakeMessageBoxes boxes;
 
     QString save(const QString& name, QImage img, int dotsPerMeter = 0) {
         if (dotsPerMeter) {
@@ -61,14 +62,7 @@ class TestLayeredWindow : public QObject {
     }
 
   private Q_SLOTS:
-    void init() {
-        messages.clear();
-        msgbox::setHandler([this](const QString& text, int, const QString&) {
-            messages << text;
-            return msgbox::Ok;
-        });
-    }
-    void cleanup() { msgbox::setHandler(nullptr); }
+    void init() { boxes.shown.clear(); }
 
     void imageDrawnPixelForPixel_data() {
         QTest::addColumn<QString>("file");
@@ -91,7 +85,7 @@ class TestLayeredWindow : public QObject {
         if (dotsPerMeter) QCOMPARE(QImageReader(path).read().dotsPerMeterX(), dotsPerMeter);
 
         auto window = makeWindow();
-        LayeredWindow layered;
+        LayeredWindow layered(&boxes);
         layered.MakeTrans(path, window.get());
 
         const QImage& out = layered.offscreenImage();
@@ -115,7 +109,7 @@ class TestLayeredWindow : public QObject {
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowTransparentForInput));
         QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(window->testAttribute(Qt::WA_TranslucentBackground));
-        QVERIFY(messages.isEmpty());
+        QVERIFY(boxes.shown.isEmpty());
 
         // The window paints itself from that image.
         const QImage shown = window->grab().toImage();
@@ -145,7 +139,7 @@ class TestLayeredWindow : public QObject {
     void unreadableFileGivesClearWindow() {
         QFETCH(QString, path);
         auto window = makeWindow();
-        LayeredWindow layered;
+        LayeredWindow layered(&boxes);
         layered.MakeTrans(path, window.get());
 
         const QImage& out = layered.offscreenImage();
@@ -156,12 +150,12 @@ class TestLayeredWindow : public QObject {
         QCOMPARE(visible, 0);
         // Nothing to see, nothing to click: input goes to what lies behind.
         QVERIFY(window->windowFlags().testFlag(Qt::WindowTransparentForInput));
-        QVERIFY(messages.isEmpty());
+        QVERIFY(boxes.shown.isEmpty());
     }
 
     void secondMakeTransReplacesFirst() {
         auto window = makeWindow();
-        LayeredWindow layered;
+        LayeredWindow layered(&boxes);
         layered.MakeTrans(save("first.png", solidImage(150, 120)), window.get());
         layered.MakeTrans(save("second.png", solidImage(20, 10)), window.get());
 
@@ -178,13 +172,13 @@ class TestLayeredWindow : public QObject {
     }
 
     void unloadIsHarmless() {
-        LayeredWindow never;
+        LayeredWindow never(&boxes);
         never.UnloadPNGForm();
         never.UnloadPNGForm();
         QVERIFY(never.offscreenImage().isNull());
 
         auto window = makeWindow();
-        LayeredWindow layered;
+        LayeredWindow layered(&boxes);
         layered.MakeTrans(save("u.png", solidImage(30, 30)), window.get());
         QVERIFY(!layered.offscreenImage().isNull());
         layered.UnloadPNGForm();
@@ -196,11 +190,11 @@ class TestLayeredWindow : public QObject {
 
         // The window may go first.
         auto gone = makeWindow();
-        LayeredWindow orphan;
+        LayeredWindow orphan(&boxes);
         orphan.MakeTrans(save("o.png", solidImage(30, 30)), gone.get());
         gone.reset();
         orphan.UnloadPNGForm();
-        QVERIFY(messages.isEmpty());
+        QVERIFY(boxes.shown.isEmpty());
     }
 };
 

@@ -46,8 +46,6 @@ QAbstractButton* button(QMessageBox* box, const QString& text) {
 class TestMessageBox : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { msgbox::setHandler(nullptr); }
-
     void yesNoTakesOnlyYesOrNo_data();
     void yesNoTakesOnlyYesOrNo();
     void okBoxClosesOnEscape();
@@ -81,7 +79,7 @@ void TestMessageBox::yesNoTakesOnlyYesOrNo() {
         seen << (box->isVisible() ? "open after a repeated Enter" : "answered by a repeated Enter");
         button(box, answer)->click();
     });
-    const int result = msgbox::show("Desideri continuare il gioco con altre domande?",
+    const int result = SystemMessageBoxes().show("Desideri continuare il gioco con altre domande?",
                                     msgbox::Information | msgbox::YesNo, "Continuare?");
     QCOMPARE(seen, QStringList({"no close button", "open after Esc", "open after close",
                                 "open after a repeated Enter"}));
@@ -95,7 +93,7 @@ void TestMessageBox::okBoxClosesOnEscape() {
         closed = !box->isVisible();
         if (!closed) box->done(0);
     });
-    QCOMPARE(msgbox::show("Il programma è già in esecuzione!", msgbox::Exclamation, "Attenzione"),
+    QCOMPARE(SystemMessageBoxes().show("Il programma è già in esecuzione!", msgbox::Exclamation, "Attenzione"),
              msgbox::Ok);
     QVERIFY(closed);
 }
@@ -147,7 +145,7 @@ void TestMessageBox::textShownWithItsLineBreaks() {
         }
         box->button(QMessageBox::Ok)->click();
     });
-    QCOMPARE(msgbox::show(text, msgbox::Exclamation, "Attenzione"), msgbox::Ok);
+    QCOMPARE(SystemMessageBoxes().show(text, msgbox::Exclamation, "Attenzione"), msgbox::Ok);
     QVERIFY(inspected);
     QCOMPARE(seen.split(QRegularExpression("\r\n|\r|\n")), lines);
     QCOMPARE(shownHeight, expectedHeight);

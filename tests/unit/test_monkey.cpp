@@ -14,13 +14,9 @@
 #include <cstdio>
 
 #include "platform/messagebox.h"
-#include "platform/programfolder.h"
-#include "platform/sound.h"
-#include "platform/webopener.h"
-#include "quiz/gameglobals.h"
 #include "quiz/recordfile.h"
 #include "quiz/rules.h"
-#include "support/fixtures.h"
+#include "support/fakes.h"
 #include "support/quizfixtures.h"
 #include "ui/common/pictures.h"
 #include "ui/main/form1.h"
@@ -50,19 +46,12 @@ struct State {
 class Monkey {
 public:
     explicit Monkey(quint32 seed) : seed_(seed), rng_(seed), dialogRng_(seed ^ 0x9e3779b9u) {
-        setProgramFolderForTesting(folder_.path());
         for (int s = 0; s < kSets; ++s)
-            folder_.write(QString("D%1.dat").arg(s + 1), fixtures::questionSet(kTags[s], kSolutions[s]));
-        game::Punteggio = 0;
-        game::SerieCorrente = 0;
-        msgbox::setHandler([this](const QString& text, int style, const QString& title) {
+            env_.folder.write(QString("D%1.dat").arg(s + 1), fixtures::questionSet(kTags[s], kSolutions[s]));
+        env_.boxes.answer = [this](const QString& text, int style, const QString& title) {
             return messageBox(text, style, title);
-        });
-        Form1Services s;
-        s.sound = &sound_;
-        s.web = &web_;
-        s.endProgram = [this] { ++exits_; };
-        form_ = std::make_unique<Form1>(s);
+        };
+        form_ = std::make_unique<Form1>(env_.services());
         form_->Form_Load();
         form_->show();
         // The dialog opens modally inside a click: a timer answers it from its event loop.
@@ -70,7 +59,6 @@ public:
         QObject::connect(&poller_, &QTimer::timeout, [this] { answerModal(); });
         poller_.start();
     }
-    ~Monkey() { msgbox::setHandler(nullptr); }
 
     Form1& form() { return *form_; }
 
@@ -78,7 +66,7 @@ public:
     bool step(int n) {
         Form1& f = *form_;
         const State before = state();
-        const qsizetype soundsBefore = sound_.played.size();
+        const qsizetype soundsBefore = env_.sound.played.size();
         const int gamesBefore = games_, dialogsBefore = dialogs_;
         Kind kind;
         QPoint at;
@@ -139,9 +127,9 @@ public:
 
         // Answers are heard: every Si or No is one answer given.
         int right = 0, wrong = 0;
-        for (qsizetype k = soundsBefore; k < sound_.played.size(); ++k) {
-            if (sound_.played[k].endsWith("/Si.wav")) ++right;
-            if (sound_.played[k].endsWith("/No.wav")) ++wrong;
+        for (qsizetype k = soundsBefore; k < env_.sound.played.size(); ++k) {
+            if (env_.sound.played[k].endsWith("/Si.wav")) ++right;
+            if (env_.sound.played[k].endsWith("/No.wav")) ++wrong;
         }
         answers_ += right + wrong;
         rightInGame_ += right;
@@ -196,19 +184,19 @@ public:
 
     bool invariantsHold() {
         Form1& f = *form_;
-        const int p = game::Punteggio;
+        const int p = form_->engine().Punteggio();
         if (p < 0 || p > 1000 || p % 100 != 0) return fail(QString("score %1").arg(p));
-        if (f.DomandaCorrente < 0 || f.DomandaCorrente > 11) return fail(QString("question %1").arg(f.DomandaCorrente));
-        if (exits_ != 0) return fail("the program ended");
-        if (!web_.opened.isEmpty()) return fail("a web page was opened");
+        if (f.engine().DomandaCorrente() < 0 || f.engine().DomandaCorrente() > 11) return fail(QString("question %1").arg(f.engine().DomandaCorrente()));
+        if (env_.exits != 0) return fail("the program ended");
+        if (!env_.web.opened.isEmpty()) return fail("a web page was opened");
         if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return fail("a window is left open");
-        if (game::SerieCorrente < 1 || game::SerieCorrente > kSets) return fail("no question set in use");
+        if (form_->engine().SerieCorrente() < 1 || form_->engine().SerieCorrente() > kSets) return fail("no question set in use");
         if (p != 100 * rightInGame_) return fail("score is not 100 for each right answer of this game");
-        const int d = f.DomandaCorrente;
+        const int d = f.engine().DomandaCorrente();
         if (d >= 1 && d <= 10) {
             if (answersInGame_ != d - 1 + int(f.Picture1->isVisible())) return fail("answers do not match the question");
             if (f.lblTitolo->Caption() != questionTitle(d) ||
-                f.lblDomanda->Caption() != QString("%1 domanda %2").arg(kTags[game::SerieCorrente - 1]).arg(d))
+                f.lblDomanda->Caption() != QString("%1 domanda %2").arg(kTags[form_->engine().SerieCorrente() - 1]).arg(d))
                 return fail("another question is on show");
         }
         if (d == 11 && answersInGame_ != 10) return fail("verdict without ten answers");
@@ -227,7 +215,7 @@ public:
 
 private:
     State state() const {
-        return {form_->DomandaCorrente, game::Punteggio, game::SerieCorrente, form_->Picture1->isVisible()};
+        return {form_->engine().DomandaCorrente(), form_->engine().Punteggio(), form_->engine().SerieCorrente(), form_->Picture1->isVisible()};
     }
 
     // A random point of the widget, in the window's coordinates.
@@ -244,9 +232,9 @@ private:
         else
             s += QString(" at %1,%2 on %3").arg(at.x()).arg(at.y()).arg(target ? target->objectName() : "nothing");
         return s + QString(" [question %1, score %2, set %3, panel %4]")
-                       .arg(form_->DomandaCorrente)
-                       .arg(game::Punteggio)
-                       .arg(game::SerieCorrente)
+                       .arg(form_->engine().DomandaCorrente())
+                       .arg(form_->engine().Punteggio())
+                       .arg(form_->engine().SerieCorrente())
                        .arg(form_->Picture1->isVisible() ? "open" : "closed");
     }
 
@@ -258,11 +246,11 @@ private:
         // The game just ended: ten answers, one record dialog exactly when the score beat the record.
         ++games_;
         if (answersInGame_ != 10) errors_ << QString("game ended after %1 answers").arg(answersInGame_);
-        if (game::Punteggio != 100 * rightInGame_) errors_ << "final score not 100 for each right answer";
-        if (dialogsInGame_ != int(game::Punteggio > recordAtStart_))
+        if (form_->engine().Punteggio() != 100 * rightInGame_) errors_ << "final score not 100 for each right answer";
+        if (dialogsInGame_ != int(form_->engine().Punteggio() > recordAtStart_))
             errors_ << QString("%1 record dialogs for %2 points against a record of %3")
                            .arg(dialogsInGame_)
-                           .arg(game::Punteggio)
+                           .arg(form_->engine().Punteggio())
                            .arg(recordAtStart_);
         answersInGame_ = rightInGame_ = dialogsInGame_ = 0;
         recordAtStart_ = record_;
@@ -276,8 +264,8 @@ private:
         if (auto* d = qobject_cast<Dialog*>(modal)) {
             ++dialogs_;
             ++dialogsInGame_;
-            const int score = game::Punteggio;
-            if (form_->DomandaCorrente != 11 || answersInGame_ != 10) errors_ << "record dialog before the game ended";
+            const int score = form_->engine().Punteggio();
+            if (form_->engine().DomandaCorrente() != 11 || answersInGame_ != 10) errors_ << "record dialog before the game ended";
             if (d->Label1->Caption() != newRecordMessage(score)) errors_ << "record dialog with another message";
             if (dialogRng_.bounded(4)) {  // a name, then OK
                 QString name;
@@ -310,12 +298,9 @@ private:
 
     quint32 seed_;
     QRandomGenerator rng_, dialogRng_;
-    fixtures::ProgramFolder folder_;
-    RecordingSoundPlayer sound_;
-    RecordingWebOpener web_;
+    TestServices env_;
     std::unique_ptr<Form1> form_;
     QTimer poller_;
-    int exits_ = 0;
     int answersInGame_ = 0, rightInGame_ = 0, dialogsInGame_ = 0;
     int record_ = 0, recordAtStart_ = 0;  // the record kept, and the one the game in play must beat
     bool answering_ = false;

@@ -66,10 +66,8 @@ void TestProgramFolder::layoutIsFound() {
     QVERIFY(findProgramLayout(r.filePath("usr/bin")).installed);
     QCOMPARE(findProgramLayout(r.filePath("bare")).folder, r.filePath("bare"));
     QVERIFY(!findProgramLayout(r.filePath("bare")).installed);
-    setProgramFolderForTesting(r.filePath("portable"));
-    QCOMPARE(programFolder(), r.filePath("portable"));
-    QCOMPARE(recordPaths().write, r.filePath("portable/Files/Record.dat"));
-    setProgramFolderForTesting(QString());
+    QCOMPARE(recordPathsFor(findProgramLayout(r.filePath("portable"))).write,
+             r.filePath("portable/Files/Record.dat"));
 }
 
 void TestProgramFolder::dataHome_data() {
@@ -135,17 +133,16 @@ void TestProgramFolder::readOnlyPortableRecordSeedsTheUsersCopy() {
     folder.write("Record.dat", "Record: 700 Anna\r\n700\r\n 2 \r\n");
     const QString files = folder.path() + "/Files";
     QVERIFY(QFile::setPermissions(files, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    setProgramFolderForTesting(folder.path());
-    const RecordPaths first = recordPaths();
+    const ProgramLayout portable{folder.path(), false};
+    const RecordPaths first = recordPathsFor(portable);
     QCOMPARE(first.read, folder.file("Record.dat"));
     QCOMPARE(first.write, data.path() + "/stellaro/Record.dat");
     QFile own(first.write);
     QVERIFY(own.open(QIODevice::WriteOnly));
     own.close();
-    QCOMPARE(recordPaths().read, first.write);
+    QCOMPARE(recordPathsFor(portable).read, first.write);
     QFile::setPermissions(files,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    setProgramFolderForTesting(QString());
     qputenv("XDG_DATA_HOME", savedXdg);
 }
 

@@ -1,6 +1,7 @@
 // Reading a question set file into the four arrays: order, layouts, short and bad files.
 #include <QtTest>
 
+#include "base/boundedread.h"
 #include "quiz/basictext.h"
 #include "quiz/questionset.h"
 #include "support/fixtures.h"

@@ -8,9 +8,7 @@
 #include <QtTest>
 
 #include "platform/messagebox.h"
-#include "platform/programfolder.h"
-#include "quiz/gameglobals.h"
-#include "support/fixtures.h"
+#include "support/fakes.h"
 #include "ui/layered/layeredwindow.h"
 #include "ui/splash/frmavvio.h"
 
@@ -37,46 +35,27 @@ QByteArray splashPicture() {
     return bytes;
 }
 
-struct Message {
-    QString text;
-    int style;
-    QString title;
-};
 }  // namespace
+
+Q_DECLARE_METATYPE(frmAvvio::LoadFault)
 
 class TestSplash : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<fixtures::ProgramFolder> folder;
-    QList<Message> messages;
+    std::unique_ptr<TestServices> env;
     int answer = msgbox::Yes;
-    int exits = 0;
 
   private Q_SLOTS:
     void init() {
-        folder = std::make_unique<fixtures::ProgramFolder>();
-        folder->write("splash.png", splashPicture());
-        setProgramFolderForTesting(folder->path());
-        game::SplashChiuso = false;
-        messages.clear();
+        env = std::make_unique<TestServices>();
+        env->folder.write("splash.png", splashPicture());
         answer = msgbox::Yes;
-        exits = 0;
-        msgbox::setHandler([this](const QString& text, int style, const QString& title) {
-            messages.append({text, style, title});
-            return answer;
-        });
-        frmAvvio::setEndProgram([this] { ++exits; });
-    }
-    void cleanup() {
-        frmAvvio::setFailingLoadStepForTesting(0);
-        frmAvvio::setEndProgram(nullptr);
-        msgbox::setHandler(nullptr);
-        setProgramFolderForTesting(QString());
+        env->boxes.answer = [this](const QString&, int, const QString&) { return answer; };
     }
 
     void loadPaintsBeforeFirstShow() {
-        frmAvvio splash;
+        frmAvvio splash(env->services());
         QVERIFY(!splash.isVisible());
         QVERIFY(splash.timerActive());
         QVERIFY(splash.FinestraPNG());
@@ -92,31 +71,31 @@ class TestSplash : public QObject {
         const QRect g = splash.geometry();
         QVERIFY(qAbs((g.left() - screen.left()) - (screen.right() - g.right())) <= 1);
         QVERIFY(qAbs((g.top() - screen.top()) - (screen.bottom() - g.bottom())) <= 1);
-        QVERIFY(messages.isEmpty());
+        QVERIFY(env->boxes.shown.isEmpty());
     }
 
     void closesOnThe101stTick() {
-        frmAvvio splash;
+        frmAvvio splash(env->services());
+        QSignalSpy closings(&splash, &frmAvvio::closed);
         splash.show();
         for (int i = 0; i < 100; ++i) splash.Timer1_Timer();
         QCOMPARE(splash.ContatoreSplash, qint16(1000));
-        QVERIFY(!game::SplashChiuso);
+        QVERIFY(!splash.SplashChiuso());
         QVERIFY(splash.isVisible());
         QVERIFY(splash.timerActive());
         QVERIFY(splash.FinestraPNG());
 
         splash.Timer1_Timer();
         QCOMPARE(splash.ContatoreSplash, qint16(1010));
-        QVERIFY(game::SplashChiuso);
+        QVERIFY(splash.SplashChiuso());
         QVERIFY(!splash.isVisible());
         QVERIFY(!splash.timerActive());
         QVERIFY(!splash.FinestraPNG());
 
         // The closing steps ran once: a stray tick or click does not run them again.
-        game::SplashChiuso = false;
         splash.Timer1_Timer();
         splash.Form_Click();
-        QVERIFY(!game::SplashChiuso);
+        QCOMPARE(closings.count(), 1);
     }
 
     void clickClosesAtOnce_data() {
@@ -126,7 +105,8 @@ class TestSplash : public QObject {
     }
     void clickClosesAtOnce() {
         QFETCH(bool, byMouse);
-        frmAvvio splash;
+        frmAvvio splash(env->services());
+        QSignalSpy closings(&splash, &frmAvvio::closed);
         splash.show();
         QVERIFY(QTest::qWaitForWindowExposed(&splash));
         for (int i = 0; i < 5; ++i) splash.Timer1_Timer();
@@ -137,15 +117,14 @@ class TestSplash : public QObject {
                 splash.Form_Click();
         };
         click();
-        QVERIFY(game::SplashChiuso);
+        QVERIFY(splash.SplashChiuso());
         QVERIFY(!splash.isVisible());
         QVERIFY(!splash.timerActive());
         QVERIFY(!splash.FinestraPNG());
         QCOMPARE(splash.ContatoreSplash, qint16(50));
 
-        game::SplashChiuso = false;
         click();
-        QVERIFY(!game::SplashChiuso);
+        QCOMPARE(closings.count(), 1);
     }
 
     void missingPictureStillCloses_data() {
@@ -158,20 +137,20 @@ class TestSplash : public QObject {
 
     void missingPictureStillCloses() {
         QFETCH(QString, kind);
-        const QString path = folder->file("splash.png");
+        const QString path = env->folder.file("splash.png");
         QFile::remove(path);
         if (kind == "pipe") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
         if (kind == "folder") QVERIFY(QDir().mkpath(path));
-        frmAvvio splash;
-        QVERIFY(messages.isEmpty());
+        frmAvvio splash(env->services());
+        QVERIFY(env->boxes.shown.isEmpty());
         QVERIFY(splash.FinestraPNG());
         QVERIFY(splash.windowFlags().testFlag(Qt::WindowTransparentForInput));
         for (int i = 0; i < 101; ++i) splash.Timer1_Timer();
-        QVERIFY(game::SplashChiuso);
+        QVERIFY(splash.SplashChiuso());
     }
 
     void loadErrorIsReported_data() {
-        QTest::addColumn<int>("failingStep");
+        QTest::addColumn<frmAvvio::LoadFault>("fault");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<int>("exitCalls");
@@ -181,31 +160,29 @@ class TestSplash : public QObject {
             expectedMessage("Variabile oggetto o variabile del blocco With non impostata", 91);
         const QString overflow = expectedMessage("Overflow", 6);
         QTest::addRow("creation fails, go on")
-            << 2 << int(msgbox::Yes) << QStringList{noMemory, noObject} << 0 << false;
+            << frmAvvio::LoadFault::CreatingTheLayeredWindow << int(msgbox::Yes) << QStringList{noMemory, noObject} << 0 << false;
         QTest::addRow("creation fails, end")
-            << 2 << int(msgbox::No) << QStringList{noMemory} << 1 << false;
+            << frmAvvio::LoadFault::CreatingTheLayeredWindow << int(msgbox::No) << QStringList{noMemory} << 1 << false;
         QTest::addRow("painting fails, go on")
-            << 3 << int(msgbox::Yes) << QStringList{overflow} << 0 << true;
+            << frmAvvio::LoadFault::ApplyingThePicture << int(msgbox::Yes) << QStringList{overflow} << 0 << true;
         QTest::addRow("painting fails, end")
-            << 3 << int(msgbox::No) << QStringList{overflow} << 1 << true;
+            << frmAvvio::LoadFault::ApplyingThePicture << int(msgbox::No) << QStringList{overflow} << 1 << true;
     }
     void loadErrorIsReported() {
-        QFETCH(int, failingStep);
+        QFETCH(frmAvvio::LoadFault, fault);
         QFETCH(int, answer);
         QFETCH(QStringList, texts);
         QFETCH(int, exitCalls);
         QFETCH(bool, hasLayeredWindow);
         this->answer = answer;
-        frmAvvio::setFailingLoadStepForTesting(failingStep);
-
-        frmAvvio splash;
-        QCOMPARE(messages.size(), texts.size());
+        frmAvvio splash(env->services(), fault);
+        QCOMPARE(env->boxes.shown.size(), texts.size());
         for (int i = 0; i < texts.size(); ++i) {
-            QCOMPARE(messages[i].text, texts[i]);
-            QCOMPARE(messages[i].title, kTitle);
-            QCOMPARE(messages[i].style, 52);
+            QCOMPARE(env->boxes.shown[i].text, texts[i]);
+            QCOMPARE(env->boxes.shown[i].title, kTitle);
+            QCOMPARE(env->boxes.shown[i].style, 52);
         }
-        QCOMPARE(exits, exitCalls);
+        QCOMPARE(env->exits, exitCalls);
         QCOMPARE(splash.FinestraPNG() != nullptr, hasLayeredWindow);
         if (hasLayeredWindow) QVERIFY(splash.FinestraPNG()->offscreenImage().isNull());
 
@@ -213,7 +190,7 @@ class TestSplash : public QObject {
         if (exitCalls == 0) {
             QVERIFY(splash.timerActive());
             for (int i = 0; i < 101; ++i) splash.Timer1_Timer();
-            QVERIFY(game::SplashChiuso);
+            QVERIFY(splash.SplashChiuso());
             splash.Form_Click();
         }
     }
@@ -225,16 +202,15 @@ class TestSplash : public QObject {
         watchdog.setSingleShot(true);
         connect(&watchdog, &QTimer::timeout, [&] {
             watchdogFired = true;
-            game::SplashChiuso = true;
         });
         watchdog.start(20000);
 
-        auto* splash = new frmAvvio;
+        auto* splash = new frmAvvio(env->services());
         splash->show();
-        while (!game::SplashChiuso && splash->timerActive())
+        while (!splash->SplashChiuso() && splash->timerActive() && !watchdogFired)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QVERIFY(!watchdogFired);
-        QVERIFY(game::SplashChiuso);
+        QVERIFY(splash->SplashChiuso());
         QCOMPARE(splash->ContatoreSplash, qint16(1010));
         QVERIFY(!splash->isVisible());
         delete splash;

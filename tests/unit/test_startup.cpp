@@ -3,8 +3,7 @@
 #include <QtTest>
 
 #include "platform/singleinstance.h"
-#include "quiz/gameglobals.h"
-#include "ui/main/startup.h"
+#include "app/startup.h"
 
 namespace {
 struct Recorder {
@@ -12,6 +11,7 @@ struct Recorder {
     bool other = false;
     int passesUntilSplashCloses = 3;
     bool splashExists = true;
+    bool splashClosed = false;
 
     StartupSteps steps() {
         StartupSteps s;
@@ -22,11 +22,12 @@ struct Recorder {
         s.warnAlreadyRunning = [this] { calls << "warn"; };
         s.setPointer = [this](bool hourglass) { calls << (hourglass ? "hourglass" : "default"); };
         s.showSplash = [this] { calls << "splash"; };
-        s.splashRunning = [this] { return splashExists && !game::SplashChiuso; };
+        s.splashClosed = [this] { return splashClosed; };
+        s.splashRunning = [this] { return splashExists && !splashClosed; };
         s.loadMainWindow = [this] { calls << "load"; };
         s.waitForEvents = [this] {
             calls << "events";
-            if (splashExists && --passesUntilSplashCloses == 0) game::SplashChiuso = true;
+            if (splashExists && --passesUntilSplashCloses == 0) splashClosed = true;
         };
         s.unloadSplash = [this] { calls << "unload"; };
         s.showMainWindow = [this] { calls << "show"; };
@@ -38,7 +39,6 @@ struct Recorder {
 class TestStartup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { game::SplashChiuso = false; }
     void orderWithSplash();
     void noSplashStillShowsTheWindow();
     void secondInstanceIsRefusedAndLeavesNoTrace();

@@ -9,9 +9,9 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "platform/programfolder.h"
 #include "platform/taskbar.h"
 #include "platform/webopener.h"
+#include "quiz/questionset.h"
 #include "ui/common/pictures.h"
 #include "version.h"
 
@@ -36,9 +36,9 @@ QIcon sunIcon() {
 }
 }  // namespace
 
-frmAbout* frmAbout::open(QWidget* mainWindow, WebOpener& web) {
+frmAbout* frmAbout::open(QWidget* mainWindow, const Services& services) {
     if (mainWindow) mainWindow->hide();
-    auto* about = new frmAbout(mainWindow, web);
+    auto* about = new frmAbout(mainWindow, services);
     about->setWindowTitle("Informazioni");
     about->lblVersion->setCaption(QString("Rel. %1.%2.%3")
                                       .arg(appversion::major)
@@ -54,11 +54,11 @@ frmAbout* frmAbout::open(QWidget* mainWindow, WebOpener& web) {
     return about;
 }
 
-frmAbout::frmAbout(QWidget* mainWindow, WebOpener& web)
+frmAbout::frmAbout(QWidget* mainWindow, const Services& services)
     : QWidget(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       mainWindow_(mainWindow),
-      web_(web) {
+      services_(services) {
     installFontSubstitutes();
     setAttribute(Qt::WA_DeleteOnClose);
     keepOutOfTaskbar(this);
@@ -133,7 +133,8 @@ frmAbout::frmAbout(QWidget* mainWindow, WebOpener& web)
     lblHomePage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblHomePage->setAutoSize(true);
     lblHomePage->setCaption(makerHomePage().toString());
-    if (const auto hand = loadPointer(programFolder() + "/Files/Indica.ico"))
+    if (const auto hand = loadPointer(
+            services_.folders ? dataFilePath(services_.folders->dataFolder(), "Indica.ico") : QString()))
         lblHomePage->setCursor(*hand);
 
     // Clicks that close the window; the logo, "Home Page:", the panel and the rule
@@ -141,7 +142,9 @@ frmAbout::frmAbout(QWidget* mainWindow, WebOpener& web)
     for (auto* label : {lblTitle, lblVersion, lblDescription, lblCopyright})
         label->onClick = [this] { closeWindow(); };
     imgTitle->onClick = [this] { closeWindow(); };
-    lblHomePage->onClick = [this] { web_.open(makerHomePage()); };
+    lblHomePage->onClick = [this] {
+        if (services_.web) services_.web->open(makerHomePage());
+    };
 
     Timer1 = new QTimer(this);
     connect(Timer1, &QTimer::timeout, this, &frmAbout::Timer1_Timer);

@@ -4,18 +4,18 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/services.h"
 #include "ui/common/vbcontrols.h"
 
 class QTimer;
-class WebOpener;
 
 class frmAbout : public QWidget {
   public:
     // Hides the main window and shows a freshly loaded information window with its
     // texts; closing it brings the main window back. The window deletes itself.
-    static frmAbout* open(QWidget* mainWindow, WebOpener& web);
+    static frmAbout* open(QWidget* mainWindow, const Services& services);
 
-    frmAbout(QWidget* mainWindow, WebOpener& web);
+    frmAbout(QWidget* mainWindow, const Services& services);
 
     void Timer1_Timer();
     bool timerActive() const;
@@ -48,6 +48,6 @@ class frmAbout : public QWidget {
 
     QTimer* Timer1;
     QPointer<QWidget> mainWindow_;
-    WebOpener& web_;
+    Services services_;
     ClickTracker click_;
 };

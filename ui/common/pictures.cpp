@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QGuiApplication>
 
-#include "quiz/basictext.h"
+#include "base/boundedread.h"
 
 QPixmap loadPicture(const QString& name) {
     const QString path = ":/pictures/" + name;

@@ -42,7 +42,6 @@ public:
     void setLeft(float v) { left_ = v; place(); }
     void setTop(float v) { top_ = v; place(); }
     void setWidth(float v) { width_ = v; place(); }
-    void setHeight(float v) { height_ = v; place(); }
     void setTwips(float left, float top, float width, float height) {
         left_ = left, top_ = top, width_ = width, height_ = height;
         place();
@@ -92,7 +91,6 @@ public:
     // centre for a title that stays centred over a column.
     enum class AutoSizeAnchor { Left, Centre };
     void setAutoSize(bool on, AutoSizeAnchor anchor = AutoSizeAnchor::Left);
-    bool AutoSize() const { return autoSize_; }
     int heightForWidth(int width) const override;
 
 protected:

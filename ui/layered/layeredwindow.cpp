@@ -77,10 +77,10 @@ QRegion visiblePixels(const QImage& image) {
 
 }  // namespace
 
-LayeredWindow::LayeredWindow() {
+LayeredWindow::LayeredWindow(MessageBoxes* boxes) {
     // Qt reads PNG itself; without it no picture of the program could be shown.
-    if (!QImageReader::supportedImageFormats().contains("png"))
-        msgbox::show("Errore durante il caricamento GDI+!", msgbox::Critical, "Errore GDI Plus");
+    if (boxes && !QImageReader::supportedImageFormats().contains("png"))
+        boxes->show("Errore durante il caricamento GDI+!", msgbox::Critical, "Errore GDI Plus");
 }
 
 LayeredWindow::~LayeredWindow() = default;

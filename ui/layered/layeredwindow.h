@@ -5,12 +5,14 @@
 #include <QString>
 #include <memory>
 
+class MessageBoxes;
 class QObject;
 class QWidget;
 
 class LayeredWindow {
   public:
-    LayeredWindow();
+    // boxes: where a picture decoder that is missing altogether is reported.
+    explicit LayeredWindow(MessageBoxes* boxes = nullptr);
     ~LayeredWindow();
     LayeredWindow(const LayeredWindow&) = delete;
     LayeredWindow& operator=(const LayeredWindow&) = delete;

@@ -1,29 +1,23 @@
 // The game's main window: the portrait, score and record on the left, the question
-// area on the right, the explanation panel laid over the answers, and the menus.
+// area on the right, the explanation panel laid over the answers, and the menus. It is
+// the view of the quiz engine: it forwards the player's clicks and keys to the engine
+// and shows what the engine returns, with the sounds in their order.
 #pragma once
 
 #include <QMainWindow>
 #include <array>
-#include <functional>
 
-#include "quiz/questionset.h"
+#include "platform/services.h"
+#include "quiz/quizengine.h"
 #include "ui/common/vbcontrols.h"
 
 class QAction;
 class QMenu;
-class SoundPlayer;
-class WebOpener;
-
-struct Form1Services {
-    SoundPlayer* sound = nullptr;
-    WebOpener* web = nullptr;
-    std::function<void()> endProgram;  // ends the program at once
-};
 
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Form1(Form1Services services);
+    explicit Form1(const Services& services);
     ~Form1() override;
 
     // The load sequence: run once before the window is first shown, and again for every new game.
@@ -49,17 +43,15 @@ public:
     void AzzeraEvidenziazioni();
     void NuovaDomanda();
 
+    QuizEngine& engine() { return engine_; }
+
     // The window's outer size (frame, title and menu included) in twips.
     float outerWidth() const;
     float outerHeight() const;
     void setOuterWidth(float twips);
     void setOuterHeight(float twips);
 
-    // The loaded question set and the question on show.
-    QuestionSet set;
-    qint16 DomandaCorrente = 0;
-
-    // Controls, named as in the window's definition.
+    // The controls, named as the program has always named them.
     VbControl<QWidget>* client = nullptr;  // the window's own background
     VbPictureBox* Picture1 = nullptr;
     VbLabel* Label4 = nullptr;
@@ -73,8 +65,8 @@ public:
     VbLabel* Label2 = nullptr;
     VbImage* PicOff = nullptr;
     VbImage* PicOn = nullptr;
-    std::array<VbLabel*, 3> Label1{};
-    std::array<VbImage*, 3> Pulsante1{};
+    std::array<VbLabel*, kAnswers> Label1{};
+    std::array<VbImage*, kAnswers> Pulsante1{};
     VbLabel* lblTitolo = nullptr;
     VbLabel* lblDomanda = nullptr;
     VbImage* Image2 = nullptr;
@@ -98,18 +90,25 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Building the controls and menus (form1definition.cpp).
     void buildControls();
     void buildMenus();
-    void endOfGame();
+    // The view of the engine.
+    void showRecord();
+    void showQuestion(const QuestionShown& question);
+    void endOfGame(const GameOver& over);
+    void askForTheRecordName(const QString& message);
     void answerHover(int k);
     void setCustomPointer();
     void play(const QString& file);
     void describePanel();
     void describeAnswers();
+    // Opening with the window manager's frame (form1layout.cpp).
     QSize frameSize() const;
     void openWithFrame();
 
-    Form1Services services_;
+    Services services_;
+    QuizEngine engine_;
     // The outer size last set, in twips, so that reading it back gives what was set.
     float setOuterWidth_ = -1, setOuterHeight_ = -1;
     int setOuterWidthPx_ = -1, setOuterHeightPx_ = -1;

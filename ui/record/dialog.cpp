@@ -4,11 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/messagebox.h"
-#include "platform/programfolder.h"
 #include "platform/taskbar.h"
-#include "quiz/gameglobals.h"
-#include "quiz/recordfile.h"
 
 namespace {
 template <class W>
@@ -18,10 +14,9 @@ void place(W* w, float l, float t, float width, float h) {
 }
 }  // namespace
 
-Dialog::Dialog(QWidget* mainWindow, VbLabel* recordLabel)
+Dialog::Dialog(QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      recordLabel_(recordLabel) {
+                              Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
     setObjectName("Dialog");
     setWindowTitle("Nuovo record");
     setModal(true);
@@ -98,14 +93,6 @@ void Dialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void Dialog::OKButton_Click() {
-    const QString caption = newRecordCaption(game::Punteggio, Text1->text());
-    recordLabel_->setCaption(caption);
-    recordLabel_->show();
-    if (!writeRecordFile(recordPaths().write, caption, QString::number(game::Punteggio),
-                         game::SerieCorrente)) {
-        // The record stays on show for this run; the player must know it was not kept.
-        msgbox::show("Non è stato possibile salvare il record.", msgbox::Exclamation, "Attenzione",
-                     this);
-    }
+    if (onOK) onOK(Text1->text());
     accept();
 }

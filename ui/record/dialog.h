@@ -1,7 +1,8 @@
-// The new record dialog: the player types a name, OK stores the record.
+// The new record dialog: the player types a name and confirms it with OK.
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 #include "ui/common/vbcontrols.h"
 
@@ -11,9 +12,11 @@ class QPushButton;
 class Dialog : public QDialog {
     Q_OBJECT
 public:
-    // recordLabel: the main window's record label, which OK updates and shows.
-    Dialog(QWidget* mainWindow, VbLabel* recordLabel);
+    explicit Dialog(QWidget* mainWindow);
 
+    // OK hands the typed name on, then closes the dialog. Closing it any other way
+    // hands nothing on.
+    std::function<void(const QString& name)> onOK;
     void OKButton_Click();
 
     QLineEdit* Text1 = nullptr;
@@ -25,6 +28,4 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
-    VbLabel* recordLabel_;
 };

@@ -10,25 +10,12 @@
 #include <optional>
 
 #include "platform/messagebox.h"
-#include "platform/programfolder.h"
-#include "quiz/gameglobals.h"
+#include "quiz/questionset.h"
 #include "ui/layered/layeredwindow.h"
 
 namespace {
 constexpr int kWidth = 522, kHeight = 574;
 constexpr int kTickMs = 20;
-
-int& failingLoadStep() {
-    static int step = 0;
-    return step;
-}
-
-[[noreturn]] void endAtOnce() { std::_Exit(0); }
-
-std::function<void()>& endProgramFunction() {
-    static std::function<void()> f = endAtOnce;
-    return f;
-}
 
 const frmAvvio::LoadError kOutOfMemory{"Memoria esaurita", 7};
 const frmAvvio::LoadError kNoObject{"Variabile oggetto o variabile del blocco With non impostata",
@@ -36,13 +23,10 @@ const frmAvvio::LoadError kNoObject{"Variabile oggetto o variabile del blocco Wi
 const frmAvvio::LoadError kOverflow{"Overflow", 6};
 }  // namespace
 
-void frmAvvio::setFailingLoadStepForTesting(int step) { failingLoadStep() = step; }
-
-void frmAvvio::setEndProgram(std::function<void()> f) {
-    endProgramFunction() = f ? std::move(f) : endAtOnce;
-}
-
-frmAvvio::frmAvvio() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
+frmAvvio::frmAvvio(const Services& services, LoadFault fault)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
+      services_(services),
+      fault_(fault) {
     setWindowTitle("TemplateShape");
     setAttribute(Qt::WA_DeleteOnClose, false);
     QPalette pal = palette();
@@ -68,16 +52,14 @@ frmAvvio::frmAvvio() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHi
 frmAvvio::~frmAvvio() = default;
 
 void frmAvvio::Form_Load() {
-    const int failing = failingLoadStep();
-
-    // Each failing step is reported; going on after a failed creation makes the
-    // painting step fail as well, which is reported in turn.
+    // Each failing part is reported; going on after a failed creation makes the
+    // painting fail as well, which is reported in turn.
     std::optional<LoadError> error;
-    if (failing == 2) {
+    if (fault_ == LoadFault::CreatingTheLayeredWindow) {
         error = kOutOfMemory;
     } else {
         try {
-            finestraPNG_ = std::make_unique<LayeredWindow>();
+            finestraPNG_ = std::make_unique<LayeredWindow>(services_.boxes);
         } catch (const std::bad_alloc&) {
             error = kOutOfMemory;
         }
@@ -86,7 +68,7 @@ void frmAvvio::Form_Load() {
 
     if (!finestraPNG_)
         error = kNoObject;
-    else if (failing == 3)
+    else if (fault_ == LoadFault::ApplyingThePicture)
         error = kOverflow;
     else
         error.reset();
@@ -95,7 +77,9 @@ void frmAvvio::Form_Load() {
         return;
     }
     // "Files" as the folder is spelt on disk: file names are case-sensitive on some systems.
-    finestraPNG_->MakeTrans(programFolder() + "/Files/splash.png", this);
+    finestraPNG_->MakeTrans(
+        services_.folders ? dataFilePath(services_.folders->dataFolder(), "splash.png") : QString(),
+        this);
 }
 
 bool frmAvvio::reportLoadError(const LoadError& error) {
@@ -104,8 +88,10 @@ bool frmAvvio::reportLoadError(const LoadError& error) {
                          "Se il problema persiste contattare il programmatore." + cr2 +
                          "Si desidera proseguire ugualmente l'esecuzione del programma?";
     const QString title = "Errore sul modulo \"frmAvvio - Form_Load\"";
-    if (msgbox::show(text, msgbox::Exclamation | msgbox::YesNo, title) != msgbox::No) return true;
-    endProgramFunction()();
+    if (!services_.boxes ||
+        services_.boxes->show(text, msgbox::Exclamation | msgbox::YesNo, title) != msgbox::No)
+        return true;
+    if (services_.endProgram) services_.endProgram();
     return false;
 }
 
@@ -122,11 +108,11 @@ void frmAvvio::closeSplash() {
     // A click can still arrive after the splash has closed; it changes nothing.
     if (closed_) return;
     closed_ = true;
-    game::SplashChiuso = true;
     Timer1->stop();
     hide();
     if (finestraPNG_) finestraPNG_->UnloadPNGForm();
     finestraPNG_.reset();
+    Q_EMIT closed();
 }
 
 void frmAvvio::mousePressEvent(QMouseEvent* event) {

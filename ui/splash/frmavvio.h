@@ -7,21 +7,27 @@
 #include <functional>
 #include <memory>
 
+#include "platform/services.h"
 #include "ui/common/vbcontrols.h"
 
 class LayeredWindow;
 class QTimer;
 
 class frmAvvio : public QWidget {
+    Q_OBJECT
   public:
     // Builds the window and runs its load: the picture is applied and the timer
-    // started before the window is first shown.
-    frmAvvio();
+    // started before the window is first shown. A fault makes a part of the load fail,
+    // for tests of its error reports.
+    enum class LoadFault { None, CreatingTheLayeredWindow, ApplyingThePicture };
+    explicit frmAvvio(const Services& services, LoadFault fault = LoadFault::None);
     ~frmAvvio() override;
 
     void Timer1_Timer();
     void Form_Click();
     bool timerActive() const;
+    // Set once the splash has closed, after its display time or at a click.
+    bool SplashChiuso() const { return closed_; }
     LayeredWindow* FinestraPNG() const { return finestraPNG_.get(); }
 
     qint16 ContatoreSplash = 0;
@@ -31,12 +37,10 @@ class frmAvvio : public QWidget {
         QString description;
         int number = 0;
     };
-    // Makes a step of the next loads fail: 2 creating the layered window, 3 applying
-    // the picture; 0 for none.
-    static void setFailingLoadStepForTesting(int step);
-    // How the program ends when the player gives up after a load error (at once, by
-    // default); the start-up and the tests put their own.
-    static void setEndProgram(std::function<void()> endProgram);
+
+  Q_SIGNALS:
+    // Sent once, when the splash closes.
+    void closed();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -48,6 +52,8 @@ class frmAvvio : public QWidget {
     bool reportLoadError(const LoadError& error);
     void closeSplash();
 
+    Services services_;
+    LoadFault fault_;
     QTimer* Timer1;
     std::unique_ptr<LayeredWindow> finestraPNG_;
     bool closed_ = false;

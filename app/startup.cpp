@@ -1,4 +1,4 @@
-#include "ui/main/startup.h"
+#include "app/startup.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -8,14 +8,14 @@
 #include <memory>
 
 #include "platform/messagebox.h"
+#include "platform/services.h"
 #include "platform/singleinstance.h"
 #include "platform/sound.h"
 #include "platform/webopener.h"
-#include "quiz/gameglobals.h"
-#include "version.h"
 #include "ui/common/pictures.h"
 #include "ui/main/form1.h"
 #include "ui/splash/frmavvio.h"
+#include "version.h"
 
 bool runStartup(const StartupSteps& steps) {
     if (steps.otherInstanceRunning()) {
@@ -28,7 +28,7 @@ bool runStartup(const StartupSteps& steps) {
     // Events first, then the flag: at least one pass always happens.
     do {
         steps.waitForEvents();
-    } while (!game::SplashChiuso && steps.splashRunning());
+    } while (!steps.splashClosed() && steps.splashRunning());
     steps.unloadSplash();
     steps.showMainWindow();
     steps.setPointer(false);
@@ -59,14 +59,22 @@ int runProgram(int argc, char** argv) {
     theInstance = &instance;
     SystemSoundPlayer sound;
     DesktopWebOpener web;
+    SystemMessageBoxes boxes;
+    const ProgramFolders folders;
+    Services services;
+    services.sound = &sound;
+    services.web = &web;
+    services.boxes = &boxes;
+    services.folders = &folders;
+    services.endProgram = endNow;
     frmAvvio* splash = nullptr;
     std::unique_ptr<Form1> form;
 
     StartupSteps steps;
     steps.otherInstanceRunning = [&] { return instance.otherInstanceRunning(); };
-    steps.warnAlreadyRunning = [] {
+    steps.warnAlreadyRunning = [&] {
         QApplication::setWindowIcon(applicationIcon());
-        msgbox::show("Il programma è già in esecuzione!", msgbox::Exclamation, "Attenzione");
+        boxes.show("Il programma è già in esecuzione!", msgbox::Exclamation, "Attenzione");
     };
     steps.setPointer = [](bool hourglass) {
         if (hourglass)
@@ -76,8 +84,7 @@ int runProgram(int argc, char** argv) {
     };
     steps.showSplash = [&] {
         try {
-            frmAvvio::setEndProgram(endNow);  // its load may offer to end the program
-            splash = new frmAvvio;
+            splash = new frmAvvio(services);  // its load may offer to end the program
             splash->show();
             // The icon of the program's other windows: its pictures are decoded once
             // the splash is on its way, not before.
@@ -86,12 +93,9 @@ int runProgram(int argc, char** argv) {
             splash = nullptr;  // no splash: the start-up goes on without it
         }
     };
+    steps.splashClosed = [&] { return splash && splash->SplashChiuso(); };
     steps.splashRunning = [&] { return splash && splash->timerActive(); };
     steps.loadMainWindow = [&] {
-        Form1Services services;
-        services.sound = &sound;
-        services.web = &web;
-        services.endProgram = endNow;
         form = std::make_unique<Form1>(services);
         form->Form_Load();
     };

@@ -9,6 +9,7 @@ struct StartupSteps {
     std::function<void()> warnAlreadyRunning;
     std::function<void(bool hourglass)> setPointer;
     std::function<void()> showSplash;       // may fail to make a splash at all
+    std::function<bool()> splashClosed;     // true once the splash has said it closed
     std::function<bool()> splashRunning;    // false once the splash closed or if there is none
     std::function<void()> loadMainWindow;   // creates and loads it without showing it
     std::function<void()> waitForEvents;    // processes pending events, waiting for some

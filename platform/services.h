@@ -1,0 +1,43 @@
+// The services of the system the windows rely on, handed to every window in one
+// object: sound, web links, message boxes, the program's folders, and ending the
+// program. Tests hand in fakes of their own.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "platform/programfolder.h"
+
+class MessageBoxes;
+class SoundPlayer;
+class WebOpener;
+
+// Where the program's data lie and where its record is kept.
+class Folders {
+public:
+    virtual ~Folders() = default;
+    virtual QString programFolder() const = 0;
+    virtual RecordPaths recordPaths() const = 0;
+    // The folder "Files" with the question sets, the sounds and the pictures.
+    QString dataFolder() const { return programFolder() + QStringLiteral("/Files"); }
+};
+
+// The folders of a copy of the program laid out as given (the running program's by
+// default).
+class ProgramFolders : public Folders {
+public:
+    explicit ProgramFolders(ProgramLayout layout = runningProgramLayout()) : layout_(std::move(layout)) {}
+    QString programFolder() const override { return layout_.folder; }
+    RecordPaths recordPaths() const override { return recordPathsFor(layout_); }
+
+private:
+    ProgramLayout layout_;
+};
+
+struct Services {
+    SoundPlayer* sound = nullptr;
+    WebOpener* web = nullptr;
+    MessageBoxes* boxes = nullptr;
+    const Folders* folders = nullptr;
+    std::function<void()> endProgram;  // ends the program at once
+};

@@ -1,0 +1,110 @@
+// The main window's layout: its outer size in twips, its least size, and the question
+// area centred on the content column whatever the window's width.
+#include <algorithm>
+#include <cmath>
+
+#include "ui/main/form1.h"
+#include "ui/main/form1geometry.h"
+
+using namespace form1geometry;
+
+float Form1::outerWidth() const {
+    const int px = frameGeometry().width();
+    return px == setOuterWidthPx_ ? setOuterWidth_ : pixelsToTwips(px);
+}
+
+float Form1::outerHeight() const {
+    const int px = frameGeometry().height();
+    return px == setOuterHeightPx_ ? setOuterHeight_ : pixelsToTwips(px);
+}
+
+void Form1::setOuterWidth(float twips) {
+    const int frame = frameGeometry().width() - width();
+    const int px = static_cast<int>(std::ceil(twips / kTwipsPerPixel));
+    const bool changed = outerWidth() != twips;
+    setOuterWidth_ = twips;
+    setOuterWidthPx_ = px;
+    // A change within the same pixel still counts as a new size.
+    if (px - frame != width())
+        resize(px - frame, height());
+    else if (changed)
+        Form_Resize();
+}
+
+void Form1::setOuterHeight(float twips) {
+    const int frame = frameGeometry().height() - height();
+    const int px = static_cast<int>(std::ceil(twips / kTwipsPerPixel));
+    const bool changed = outerHeight() != twips;
+    setOuterHeight_ = twips;
+    setOuterHeightPx_ = px;
+    if (px - frame != height())
+        resize(width(), px - frame);
+    else if (changed)
+        Form_Resize();
+}
+
+QSize Form1::frameSize() const { return frameGeometry().size() - size(); }
+
+// A window manager that draws frames puts one round the window only once the window is
+// on screen, after the first layout ran without it. The opening size then counts the
+// frame, as it would have with the frame there from the start: the design client area
+// with its frame, raised to the minimum outer size.
+bool Form1::event(QEvent* event) {
+    if (opening_) {
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::UpdateRequest:
+            case QEvent::Paint:
+            case QEvent::WindowActivate:
+                if (isVisible() && frameSize() != frameAtLayout_) openWithFrame();
+                if (event->type() == QEvent::Paint) opening_ = false;
+                break;
+            default:
+                break;
+        }
+    }
+    return QMainWindow::event(event);
+}
+
+void Form1::openWithFrame() {
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    const QSize frame = frameSize();
+    frameAtLayout_ = frame;
+    setOuterWidth(std::max(pixelsToTwips(designClient_.width() + frame.width()), kMinOuterWidth));
+    setOuterHeight(
+        std::max(pixelsToTwips(designClient_.height() + frame.height()), kMinOuterHeight));
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void Form1::Form_Resize() {
+    frameAtLayout_ = frameSize();
+    // A minimized or maximized window may refuse a new size; the content is laid out all the same.
+    const bool sizable = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (sizable && outerWidth() < kMinOuterWidth) setOuterWidth(kMinOuterWidth);
+    if (sizable && outerHeight() < kMinOuterHeight) setOuterHeight(kMinOuterHeight);
+    const float w2 = Image2->Width();
+    const float w1 = Image1->Width();
+    Image2->setLeft((outerWidth() - w2 + w1) / 2);
+    lblTitolo->setLeft(Image2->Left());
+    lblTitolo->setWidth(Image2->Width());
+    Shape1->setLeft(Image2->Left());
+    Shape1->setWidth(Image2->Width());
+    Shape2->setLeft(Image2->Left());
+    Shape2->setWidth(Image2->Width());
+    Picture1->setLeft(Image2->Left());
+    lblDomanda->setLeft(Image2->Left() + kQuestionInset);
+    lblDomanda->setWidth(Image2->Width() - 2 * kQuestionInset);
+    for (int i = 0; i < kAnswers; ++i) {
+        const float column = Image2->Width();
+        const float button = Pulsante1[i]->Width();
+        const float left = Image2->Left();
+        Pulsante1[i]->setLeft(std::floor((column - button) / 2) + left + static_cast<float>(i) * kAnswerRowStep);
+        Label1[i]->setLeft(Pulsante1[i]->Left() + kAnswerTextOffset);
+    }
+}
+
