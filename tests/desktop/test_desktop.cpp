@@ -1,6 +1,7 @@
 // Under a window manager that puts frames round the windows: the main window's outer size,
 // frame and title bar included, at start and as its minimum; the record dialog's client
-// area at its place; which windows ask for a taskbar entry or to stay on top.
+// area at its place; the main window back in its place after the information window;
+// which windows ask for a taskbar entry or to stay on top.
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -111,6 +112,28 @@ private Q_SLOTS:
         QTest::qWait(200);
         QCOMPARE(outerOnScreen(&f), QSize(1100, 800) + frame);
         QCOMPARE(f.Image2->Left(), (f.outerWidth() - 8145 + 4770) / 2);
+    }
+
+    // The information window hides the main window; it comes back where the window
+    // manager had put it, not placed anew.
+    void mainWindowBackInItsPlace() {
+        MainWindow m;
+        Form1& f = *m.form;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(framed(&f));
+        QTest::qWait(100);
+        const QPoint before = clientOnScreen(&f);
+        QVERIFY(before != QPoint(-1, -1));
+        QPointer<frmAbout> about = frmAbout::open(&f, m.services());
+        QVERIFY(QTest::qWaitForWindowExposed(about.data()));
+        QTRY_VERIFY(!f.isVisible());
+        about->close();
+        QTRY_VERIFY(f.isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTest::qWait(100);
+        QTRY_COMPARE(clientOnScreen(&f), before);
+        QCOMPARE(f.frameGeometry().size(), QSize(1034, 744));
     }
 
     // The splash does not ask to stay above other windows.

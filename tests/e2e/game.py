@@ -20,6 +20,8 @@ ROW_STEP = 300
 PANEL_TOP, PANEL_SIZE = 3810, (9300, 6480)
 HOTSPOT = (8370, 5580, 915, 855)  # Label4 inside the panel
 MIN_OUTER_WIDTH, MIN_OUTER_HEIGHT = 15500, 11150
+# The same in whole pixels, rounded up: the window is never smaller than the minimum.
+MIN_OUTER_SIZE = (math.ceil(MIN_OUTER_WIDTH / 15), math.ceil(MIN_OUTER_HEIGHT / 15))
 
 SPLASH_SIZE = (522, 574)
 
@@ -40,6 +42,7 @@ class Node:
     showing: bool
     box: tuple  # x, y, width, height on the screen
     acc: object
+    offset: tuple = (0, 0)  # from the program's own idea of the screen to the screen
 
     @property
     def centre(self):
@@ -126,7 +129,8 @@ class Run:
     def __init__(self, folder, number):
         self.folder = folder
         self.session = session = folder.session
-        env = dict(session.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+        env = dict(session.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   QT_QPA_PLATFORM="wayland" if session.wayland else "xcb")
         self.log_path = os.path.join(session.tmp, f"program-{number}.log")
         self.proc = subprocess.Popen([folder.exe], cwd=session.tmp, env=env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=open(self.log_path, "wb"),
@@ -170,6 +174,23 @@ class Run:
     def wait_no_window(self, title, timeout=10):
         wait_for(f'the window "{title}" to go', lambda: title not in self.windows(), timeout)
 
+    def outer(self, title):
+        """The window with its frame and title bar, (x, y, w, h) on the screen: the window
+        manager's frame on X, the surface with the program's own decorations on Wayland."""
+        x, y, w, h, wid = self.wait_window(title)
+        return (x, y, w, h) if self.session.wayland else self.session.outer_box(wid)
+
+    def client_size(self, title):
+        """The window's client area, as the program sees it."""
+        frames = [n for n in self.nodes() if n.name == title and n.role in ("frame", "dialog", "alert")]
+        if not frames:
+            raise Failure(f'no window "{title}" in the accessibility tree')
+        return frames[0].box[2:]
+
+    def stacking(self):
+        """Titles of the program's windows, front to back."""
+        return self.session.stacking(self.pid)
+
     # ---- accessibility ----
 
     def app(self):
@@ -186,20 +207,51 @@ class Run:
         pa = self.session.pyatspi
         found = []
 
-        def walk(acc):
-            state = acc.getState()
+        def extents(acc):
             try:
                 e = acc.queryComponent().getExtents(pa.DESKTOP_COORDS)
-                box = (e.x, e.y, e.width, e.height)
+                return (e.x, e.y, e.width, e.height)
             except NotImplementedError:
-                box = (0, 0, 0, 0)
-            found.append(Node(acc.getRoleName(), acc.name or "", state.contains(pa.STATE_SHOWING), box, acc))
+                return (0, 0, 0, 0)
+
+        def walk(acc, offset):
+            state = acc.getState()
+            x, y, w, h = extents(acc)
+            box = (x + offset[0], y + offset[1], w, h)
+            found.append(Node(acc.getRoleName(), acc.name or "", state.contains(pa.STATE_SHOWING), box, acc,
+                              offset))
             for child in acc:
                 if child is not None:
-                    walk(child)
+                    walk(child, offset)
 
-        walk(self.app())
+        app = self.app()
+        tops = [child for child in app if child is not None]
+        offsets = self._wayland_offsets(tops, extents) if self.session.wayland else {}
+        found.append(Node(app.getRoleName(), app.name or "", app.getState().contains(pa.STATE_SHOWING),
+                          extents(app), app))
+        for i, top in enumerate(tops):
+            walk(top, offsets.get(i, (0, 0)))
         return found
+
+    def _wayland_offsets(self, tops, extents):
+        """On Wayland a program does not know where its windows are: Qt counts a window's
+        controls from where it asked the window to be. Weston's scene graph says where each
+        window is; the program's decorations lie left, right and below by the same width,
+        the title bar above. A popup menu lies where its window put it, in that window's
+        coordinates."""
+        windows = self.session.wayland_windows(self.pid)
+        offsets, by_title = {}, {}
+        for i, top in enumerate(tops):
+            name = top.name or ""
+            if name in windows:
+                vx, vy, vw, vh = windows[name]
+                x, y, w, h = extents(top)
+                side = (vw - w) // 2
+                offsets[i] = by_title[name] = (vx + side - x, vy + vh - h - side - y)
+        owner = by_title.get("Stellaro", (0, 0))
+        for i, top in enumerate(tops):
+            offsets.setdefault(i, owner)
+        return offsets
 
     def shown(self, role=None, name=None, nodes=None):
         return [n for n in (nodes if nodes is not None else self.nodes())
@@ -232,11 +284,11 @@ class Run:
             raise Failure("the main window is not in the accessibility tree")
         client = frames[0].acc[0]
         e = client.queryComponent().getExtents(self.session.pyatspi.DESKTOP_COORDS)
-        return e.x, e.y
+        return e.x + frames[0].offset[0], e.y + frames[0].offset[1]
 
     def geometry(self):
-        x, y, w, h, _ = self.wait_window("Stellaro")
-        return MainWindowGeometry(self.main_client(), w)
+        # The layout centres the quiz column in the outer width, frame included.
+        return MainWindowGeometry(self.main_client(), self.outer("Stellaro")[2])
 
     def panel(self):
         """The explanation panel: the picture box that holds the explanation and "Prosegui"."""
@@ -277,5 +329,11 @@ class Run:
         self.click_node(self.wait_shown(role, name, timeout))
 
     def focus_window(self, title):
+        """Makes sure that keys reach the window. With no window manager nothing gives a
+        new window the focus, so the test does; a window manager must give it by itself
+        (on X the test waits for that; Wayland does not tell, what the keys do shows it)."""
         wid = self.wait_window(title)[4]
-        self.session.xdotool("windowfocus", "--sync", wid)
+        if not self.session.window_manager:
+            self.session.xdotool("windowfocus", "--sync", wid)
+        elif not self.session.wayland:
+            wait_for(f'the window manager to make "{title}" active', lambda: self.session.active_window() == wid)

@@ -2,10 +2,19 @@
 # compositor, a session bus with the accessibility bus, a sound server whose null
 # sink is recorded, and the real program started in a folder of its own.
 # Everything started here is ended here, by process id, also when a test fails.
+#
+# Three desktops: "bare", an X display with a compositor and no window manager;
+# "openbox", the same with the openbox window manager, which frames, places and
+# focuses the windows; "weston", the Wayland compositor weston, whose output is a window
+# on the virtual X display: the program speaks Wayland to weston, and the pointer and
+# keys that xdotool gives the X display reach the program as Wayland input through
+# weston's own seat. Where the windows lie on Wayland, weston's scene graph tells.
 import ctypes
 import ctypes.util
+import glob
 import importlib.util
 import os
+import re
 import select
 import shutil
 import signal
@@ -29,15 +38,23 @@ REQUIRED_TOOLS = {
     "pactl": "pulseaudio-utils",
     "pacat": "pulseaudio-utils",
     "parecord": "pulseaudio-utils",
+    "xprop": "x11-utils",
 }
+DESKTOP_TOOLS = {
+    "openbox": {"openbox": "openbox"},
+    "weston": {"weston": "weston", "weston-debug": "weston",
+               "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so": "qt6-wayland"},
+}
+DESKTOPS = ("bare", "openbox", "weston")
 
 
 class Failure(AssertionError):
     pass
 
 
-def require_tools():
-    missing = sorted({pkg for tool, pkg in REQUIRED_TOOLS.items() if not shutil.which(tool)})
+def require_tools(desktop="bare"):
+    tools = dict(REQUIRED_TOOLS, **DESKTOP_TOOLS.get(desktop, {}))
+    missing = sorted({pkg for tool, pkg in tools.items() if not (shutil.which(tool) or glob.glob(tool))})
     # Only looked for: libatspi must not bind to a bus before ours exists.
     if importlib.util.find_spec("pyatspi") is None:
         missing.append("python3-pyatspi (run with /usr/bin/python3)")
@@ -86,9 +103,15 @@ class _X11:
         if not self.dpy:
             raise Failure(f"cannot open display {display}")
 
-    def compositor_running(self):
-        atom = self.lib.XInternAtom(self.dpy, b"_NET_WM_CM_S0", 0)
+    def selection_owned(self, name):
+        atom = self.lib.XInternAtom(self.dpy, name.encode(), 0)
         return self.lib.XGetSelectionOwner(self.dpy, atom) != 0
+
+    def compositor_running(self):
+        return self.selection_owned("_NET_WM_CM_S0")
+
+    def window_manager_running(self):
+        return self.selection_owned("WM_S0")
 
     def close(self):
         self.lib.XCloseDisplay(self.dpy)
@@ -97,9 +120,15 @@ class _X11:
 class Session:
     """One display, buses and sound server for one test process."""
 
-    def __init__(self, name, shots_dir):
+    def __init__(self, name, shots_dir, desktop="bare"):
+        if desktop not in DESKTOPS:
+            raise Failure(f"no desktop {desktop!r}; there are {', '.join(DESKTOPS)}")
         self.name = name
         self.shots_dir = shots_dir
+        self.desktop = desktop
+        self.wayland = desktop == "weston"
+        # Whether something gives windows their place, frame and keyboard focus.
+        self.window_manager = desktop != "bare"
         self.procs = []  # (label, Popen), ended in reverse order
         self.tmp = tempfile.mkdtemp(prefix=f"stellaro-e2e-{name}-")
         self.runtime = os.path.join(self.tmp, "run")
@@ -156,7 +185,7 @@ class Session:
         return False
 
     def _start(self):
-        require_tools()
+        require_tools(self.desktop)
         # The display: Xvfb chooses a free number itself and tells it through the pipe.
         r, w = os.pipe()
         xvfb = self._spawn("xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
@@ -164,12 +193,18 @@ class Session:
         os.close(w)
         self.display = ":" + self._read_fd_line(r, xvfb, "Xvfb")
         self.env["DISPLAY"] = self.display
-        self._spawn("xcompmgr", ["xcompmgr"])
-        x11 = _X11(self.display)
-        try:
-            wait_for("the compositor", x11.compositor_running)
-        finally:
-            x11.close()
+        if self.wayland:
+            self._start_weston()
+        else:
+            self._spawn("xcompmgr", ["xcompmgr"])
+            x11 = _X11(self.display)
+            try:
+                wait_for("the compositor", x11.compositor_running)
+                if self.desktop == "openbox":
+                    self._spawn("openbox", ["openbox", "--sm-disable"])
+                    wait_for("the window manager", x11.window_manager_running)
+            finally:
+                x11.close()
 
         r, w = os.pipe()
         bus = self._spawn("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
@@ -200,6 +235,65 @@ class Session:
         os.environ.update(self.env)
         import pyatspi
         self.pyatspi = pyatspi
+
+    def _start_weston(self):
+        # A plain background, the panel at the foot, no screen lock, no animations and no
+        # on-screen keyboard: screenshots show the program's windows over one colour, as
+        # they are.
+        config = os.path.join(self.tmp, "weston.ini")
+        with open(config, "w") as f:
+            f.write("[core]\nidle-time=0\n\n[shell]\nbackground-color=0xff336699\n"
+                    "panel-position=bottom\nlocking=false\nanimation=none\nclose-animation=none\n"
+                    "startup-animation=none\nfocus-animation=none\n\n[input-method]\npath=\n")
+        socket = "wayland-e2e"
+        self._spawn("weston", ["weston", "--backend=x11-backend.so", "--use-pixman", "--width=1280",
+                               "--height=1024", f"--socket={socket}", "--debug", f"--config={config}"])
+        wait_for("weston's socket", lambda: os.path.exists(os.path.join(self.runtime, socket)))
+        self.env["WAYLAND_DISPLAY"] = socket
+        # The shell's background covers the output once the desktop is up.
+        wait_for("weston's desktop", lambda: "background for output" in self.scene_graph())
+        # With no X window manager, keys go to the X window that has the input focus:
+        # weston's output window, which covers the screen.
+        wid = wait_for("weston's window", lambda: self.xdotool("search", "--class", "^Weston Compositor$",
+                                                              check=False).split())
+        self.xdotool("windowfocus", "--sync", wid[0])
+        self._home_pointer()
+
+    def _home_pointer(self):
+        """Weston's X11 output takes pointer motion as steps from the last position it saw,
+        and may miss the first motion altogether. Both pointers stop at the screen's edges:
+        a sweep across the whole screen into the top-left corner brings both there, and
+        from then on every step moves both alike. Checked by the cursor weston draws."""
+        def cursor():
+            m = re.search(r"cursor, [^\n]*\n\s*position: \((-?\d+), (-?\d+)\)", self.scene_graph())
+            return (int(m.group(1)), int(m.group(2))) if m else None
+
+        def resting_cursor():
+            # Weston takes the X events in its own time.
+            first = cursor()
+            time.sleep(0.05)
+            return first if first is not None and cursor() == first else None
+
+        def agree():
+            self.move(1279, 1023)
+            self.move(0, 0)
+            corner = wait_for("weston's cursor to rest", resting_cursor, timeout=3)
+            self.move(200, 100)
+            try:
+                wait_for("weston's cursor to follow", lambda: cursor() == (corner[0] + 200, corner[1] + 100),
+                         timeout=2)
+                return True
+            except Failure:
+                return False
+        wait_for("weston's pointer to follow the X pointer", agree, timeout=15, interval=0.2)
+        # Weston draws the pointer into the screenshots: out of the way, in the top-right corner.
+        self.move(1279, 0)
+
+    def scene_graph(self):
+        """What weston shows, as its debug stream "scene-graph" prints it."""
+        out = subprocess.run(["weston-debug", "scene-graph"], env=self.env, capture_output=True,
+                             text=True, timeout=5)
+        return out.stdout
 
     def pactl(self, *args):
         return subprocess.run(["pactl", *args], env=self.env, capture_output=True, text=True)
@@ -245,17 +339,76 @@ class Session:
         return result.stdout.strip()
 
     def visible_windows(self, pid):
-        """{title: (x, y, w, h)} of the mapped top-level windows of one process."""
+        """{title: (x, y, w, h, id)} of the mapped top-level windows of one process: the
+        client area on X (id the X window), the whole surface on Wayland (id None)."""
+        if self.wayland:
+            return {title: box + (None,) for title, box in self.wayland_windows(pid).items()}
         out = self.xdotool("search", "--onlyvisible", "--pid", pid, check=False)
         windows = {}
         for wid in out.split():
             name = self.xdotool("getwindowname", wid, check=False)
-            geo = self.xdotool("getwindowgeometry", "--shell", wid, check=False)
-            values = dict(line.split("=", 1) for line in geo.splitlines() if "=" in line)
-            if values:
-                windows[name] = (int(values["X"]), int(values["Y"]), int(values["WIDTH"]),
-                                 int(values["HEIGHT"]), int(wid))
+            # xwininfo, not xdotool's geometry: under a window manager that reparents,
+            # xdotool gives the client's position less its offset inside the frame.
+            box = self.client_box(wid)
+            if box:
+                windows[name] = box + (int(wid),)
         return windows
+
+    def wayland_windows(self, pid):
+        """{title: (x, y, w, h)} of the top-level surfaces of one process that weston shows,
+        window decorations drawn by the program included."""
+        windows = {}
+        graph = self.scene_graph()
+        pattern = re.compile(r"View \d+ \(role xdg_toplevel, PID (\d+), surface ID \d+, "
+                             r"top-level window '(.*)' of [^\n]*\n\s*position: \((-?\d+), (-?\d+)\) -> "
+                             r"\((-?\d+), (-?\d+)\)")
+        for m in pattern.finditer(graph):
+            if int(m.group(1)) == pid:
+                x1, y1, x2, y2 = map(int, m.groups()[2:])
+                windows[m.group(2)] = (x1, y1, x2 - x1, y2 - y1)
+        return windows
+
+    def outer_box(self, wid):
+        """The window with the frame its window manager put round it, on X."""
+        x, y, w, h = self.client_box(wid)
+        out = subprocess.run(["xprop", "-id", str(wid), "_NET_FRAME_EXTENTS"], env=self.env,
+                             capture_output=True, text=True).stdout
+        m = re.search(r"= (\d+), (\d+), (\d+), (\d+)", out)
+        left, right, top, bottom = map(int, m.groups()) if m else (0, 0, 0, 0)
+        return x - left, y - top, w + left + right, h + top + bottom
+
+    def client_box(self, wid):
+        """(x, y, w, h) of an X window's client area on the screen; None once it is gone."""
+        out = subprocess.run(["xwininfo", "-id", str(wid)], env=self.env, capture_output=True, text=True).stdout
+        values = [re.search(rf"{key}:\s+(-?\d+)", out)
+                  for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+        return tuple(int(v.group(1)) for v in values) if all(values) else None
+
+    def stacking(self, pid):
+        """Titles of the process's top-level windows, front to back, as the window manager
+        or the compositor stacks them."""
+        if self.wayland:
+            graph = self.scene_graph()
+            return [m.group(2) for m in re.finditer(r"role xdg_toplevel, PID (\d+), surface ID \d+, "
+                                                      r"top-level window '(.*)' of ", graph)
+                    if int(m.group(1)) == pid]
+        out = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], env=self.env,
+                             capture_output=True, text=True).stdout
+        ids = [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", out)]
+        titles = {wid: title for title, (*_, wid) in self.visible_windows(pid).items()}
+        return [titles[wid] for wid in reversed(ids) if wid in titles]
+
+    def net_wm_state(self, wid):
+        out = subprocess.run(["xprop", "-id", str(wid), "_NET_WM_STATE"], env=self.env,
+                             capture_output=True, text=True).stdout
+        return set(re.findall(r"_NET_WM_STATE_\w+", out))
+
+    def active_window(self):
+        """The X window the window manager made active, or None."""
+        out = subprocess.run(["xprop", "-root", "_NET_ACTIVE_WINDOW"], env=self.env,
+                             capture_output=True, text=True).stdout
+        m = re.search(r"window id # (0x[0-9a-f]+)", out)
+        return int(m.group(1), 16) if m and int(m.group(1), 16) else None
 
     def pointer(self):
         out = self.xdotool("getmouselocation", "--shell")

@@ -2,7 +2,8 @@
 # driven with the pointer and the keyboard, checked through the accessibility tree,
 # screenshots, the sound that reaches the speakers and the files it writes.
 #
-# Usage: scenarios.py SCENARIO PROGRAM SCREENSHOT_DIR
+# Usage: scenarios.py SCENARIO PROGRAM SCREENSHOT_DIR [DESKTOP]
+# DESKTOP is bare (no window manager, the default), openbox or weston (see harness.py).
 import array
 import glob
 import os
@@ -18,9 +19,9 @@ import wave
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import fixtures  # noqa: E402
-from game import (COLUMN_WIDTH, MIN_OUTER_HEIGHT, MIN_OUTER_WIDTH, SPLASH_SIZE, TWIPS_PER_PIXEL,  # noqa: E402
-                  ProgramFolder, Run, boxes_match, px, same_text)
-from harness import Failure, Session, wait_for  # noqa: E402
+from game import (COLUMN_WIDTH, MIN_OUTER_SIZE, SPLASH_SIZE, ProgramFolder, Run, boxes_match,  # noqa: E402
+                  px, same_text)
+from harness import DESKTOPS, Failure, Session, wait_for  # noqa: E402
 
 VERDICT_GOOD = "\rComplimenti!!!\r\rHai una buona conoscenza del Vangelo!"
 VERDICT_MIDDLE = ("Hai risposto ad alcune domande ma alcuni argomenti ancora non li conosci affatto!\r\r"
@@ -75,9 +76,13 @@ def question_on_show(run, n, question):
     return wait_for(f"question {n} ({question.text!r})", probe)
 
 
-def answer(run, geo, index, right, score, explanation):
-    """Clicks answer index (0..2) and checks the marker, the score and the explanation panel."""
-    run.session.click(*geo.centre(geo.button(index)))
+def answer(run, geo, index, right, score, explanation, key=False):
+    """Clicks answer index (0..2), or presses its number key, and checks the marker, the
+    score and the explanation panel."""
+    if key:
+        run.session.xdotool("key", str(index + 1))
+    else:
+        run.session.click(*geo.centre(geo.button(index)))
     marker, other = ("Risposta esatta", "Risposta sbagliata") if right else ("Risposta sbagliata", "Risposta esatta")
 
     def probe():
@@ -91,25 +96,30 @@ def answer(run, geo, index, right, score, explanation):
     return wait_for(f"the {marker.lower()} marker, \"Punti: {score}\" and the explanation {explanation!r}", probe)
 
 
-def proceed(run, geo):
-    run.session.click(*geo.centre(geo.hotspot()))
+def proceed(run, geo, key=False):
+    """The panel's arrow, clicked, or Enter."""
+    if key:
+        run.session.xdotool("key", "Return")
+    else:
+        run.session.click(*geo.centre(geo.hotspot()))
 
 
-def play_game(run, qset, choices, after_answer=None, on_question=None):
+def play_game(run, qset, choices, after_answer=None, on_question=None, keys=()):
     """Plays the ten questions of qset with the given answer numbers (1..3); returns the
     score. Stops with the tenth explanation on show. on_question(n) runs once question n
-    is on show, after_answer(n) once its explanation is."""
+    is on show, after_answer(n) once its explanation is. The questions numbered in keys
+    are answered with the number keys, and their panels left with Enter."""
     geo = run.geometry()
     score = 0
     for n, (question, choice) in enumerate(zip(qset.questions, choices), start=1):
         if n > 1:
-            proceed(run, geo)
+            proceed(run, geo, key=n - 1 in keys)
         question_on_show(run, n, question)
         if on_question:
             on_question(n)
         right = choice == question.right
         score += 100 if right else 0
-        answer(run, geo, choice - 1, right, score, question.explanation)
+        answer(run, geo, choice - 1, right, score, question.explanation, key=n in keys)
         if after_answer:
             after_answer(n)
     return score
@@ -124,9 +134,19 @@ def scenario_startup(session, program):
     run = folder.launch()
     splash = run.wait_window("TemplateShape")
     seen_splash = time.monotonic()
-    x, y, w, h, _ = splash
+    x, y, w, h, wid = splash
     check((w, h) == SPLASH_SIZE, f"the splash is {w} x {h} pixels")
-    check((x, y) == ((1280 - w) // 2, (1024 - h) // 2), f"the splash is not centred: at {x}, {y}")
+    if session.wayland:
+        # A Wayland client cannot place its windows: the compositor put the splash where it
+        # puts any new window.
+        print(f"weston put the splash at {x}, {y}")
+        check(0 <= x and x + w <= 1280 and 0 <= y and y + h <= 1024, f"the splash is off the screen: at {x}, {y}")
+    else:
+        check((x, y) == ((1280 - w) // 2, (1024 - h) // 2), f"the splash is not centred: at {x}, {y}")
+    check(run.outer("TemplateShape") == (x, y, w, h), f"the splash has a frame: {run.outer('TemplateShape')}")
+    if session.window_manager and not session.wayland:
+        state = session.net_wm_state(wid)
+        check("_NET_WM_STATE_ABOVE" not in state, f"the splash asks to stay on top: {sorted(state)}")
     check("Stellaro" not in run.windows(), "the main window shows together with the splash")
     shot = session.screenshot("splash")
     # The picture with its transparency over what lies behind: neither a plain
@@ -150,10 +170,17 @@ def scenario_startup(session, program):
     check(not any(t.startswith("Record:") for t in state["labels"]), "the record label shows without a record")
     check(folder.record() == b"Record: 0\r\n\r\n 1 \r\n", f"Record.dat holds {folder.record()!r}")
 
-    # At least 15500 x 11150 twips, and the answers where the layout puts them.
-    _, _, ww, wh, _ = run.wait_window("Stellaro")
-    check(ww * TWIPS_PER_PIXEL >= MIN_OUTER_WIDTH and wh * TWIPS_PER_PIXEL >= MIN_OUTER_HEIGHT,
-          f"the main window is only {ww} x {wh} pixels")
+    # 15500 x 11150 twips with the frame and the title bar, and the answers where the
+    # layout puts them.
+    wid = run.wait_window("Stellaro")[4]
+    outer = run.outer("Stellaro")
+    check(outer[2:] == MIN_OUTER_SIZE, f"the main window is {outer[2]} x {outer[3]} pixels with its frame, "
+          f"not {MIN_OUTER_SIZE[0]} x {MIN_OUTER_SIZE[1]}")
+    if session.window_manager:
+        client = run.client_size("Stellaro")
+        check(client[0] < outer[2] and client[1] < outer[3], f"the main window has no frame: {client} in {outer}")
+        if not session.wayland:
+            check(session.active_window() == wid, "the window manager did not give the main window the focus")
     geo = run.geometry()
     for i, text in enumerate(qset.questions[0].answers):
         button = run.shown("image", text)
@@ -207,6 +234,9 @@ def scenario_full_game(session, program):
     run = start(folder)
     one, two = fixtures.set_one(), fixtures.set_two()
     wrong = {2, 5, 9}
+    # Under a window manager the main window has the focus after the splash: the first
+    # questions are played with the keyboard alone.
+    keys = {1, 2, 3} if session.window_manager else set()
     choices = [(q.right % 3) + 1 if n in wrong else q.right for n, q in enumerate(one.questions, start=1)]
 
     geo = run.geometry()
@@ -222,7 +252,7 @@ def scenario_full_game(session, program):
         elif n == 2:
             session.screenshot("wrong-answer")
 
-    score = play_game(run, one, choices, after_answer)
+    score = play_game(run, one, choices, after_answer, keys=keys)
     check(score == 700, f"the plan gives {score} points")
 
     # The tenth continue ends the game: the verdict, and the dialog for a new record.
@@ -236,6 +266,8 @@ def scenario_full_game(session, program):
           f"the question is still on show: {s['labels']}")
     check("Punti: 700" in s["labels"], f"the score reads {s['labels']}")
     name = "Giovanni Battista 12"  # 20 characters; the record keeps 16
+    if session.window_manager:
+        check_dialog_over_main_window(run)
     run.focus_window("Nuovo record")
     session.xdotool("type", "--delay", "20", name)
     entry = run.wait_shown("text", "Nome")
@@ -305,17 +337,30 @@ def scenario_menus(session, program):
         question_on_show(run, n, q)
         answer(run, geo, q.right - 1, True, 100 * n, q.explanation)
     before = run.state()
+    where = run.outer("Stellaro")
 
     run.menu("?", "Informazioni sul programma")
-    run.wait_window("Informazioni")
+    about = run.wait_window("Informazioni")
     wait_for("the main window to hide", lambda: "Stellaro" not in run.windows())
     title = run.wait_shown("label", "Stellaro Free")
+    if session.window_manager:
+        outer = run.outer("Informazioni")
+        print(f"the information window lies at {outer[:2]}, {outer[2]} x {outer[3]} with its frame")
+        if not session.wayland:
+            check(outer != about[:4], f"the information window has no frame: {outer}")
+            check(about[2:4] == (425, 243), f"the information window's client area is {about[2:4]}")
+            state = session.net_wm_state(about[4])
+            check("_NET_WM_STATE_SKIP_TASKBAR" in state,
+                  f"the information window asks for a taskbar entry: {sorted(state)}")
     session.screenshot("about")
     run.click_node(title)
     run.wait_no_window("Informazioni")
     run.wait_window("Stellaro")
     after = wait_for("the main window as it was", lambda: run.state() == before and run.state())
     check("Domanda 2" in after["labels"] and "Punti: 200" in after["labels"], f"after the about window: {after}")
+    # Where it was, too (on Wayland the compositor places every window it shows).
+    if not session.wayland:
+        wait_for("the main window back in its place", lambda: run.outer("Stellaro") == where, timeout=3)
     session.screenshot("back-from-about")
 
     # Esci in the middle of a game: no question, no file written.
@@ -323,6 +368,25 @@ def scenario_menus(session, program):
     run.menu("File", "Esci")
     check(run.wait_exit(timeout=5) == 0, f"Esci ended the program with status {run.proc.returncode}")
     check(folder.record_stamp() == stamp, "Esci rewrote Record.dat")
+
+
+def check_dialog_over_main_window(run):
+    """The record dialog, under a window manager: in front of the main window, framed,
+    with no taskbar entry, its client area at 2760, 3750 twips where the program can place
+    it (not on Wayland, where the compositor does)."""
+    session = run.session
+    wait_for("the dialog in front of the main window",
+             lambda: run.stacking()[:2] == ["Nuovo record", "Stellaro"] or None, timeout=5)
+    x, y, w, h, wid = run.wait_window("Nuovo record")
+    outer = run.outer("Nuovo record")
+    if session.wayland:
+        print(f"weston put the dialog at {outer[:2]}, {outer[2]} x {outer[3]} with its title bar")
+        return
+    check((x, y) == (184, 250), f"the dialog's client area is at {x}, {y}, not 184, 250")
+    check(outer[0] < x and outer[1] < y, f"the dialog has no frame: {outer}")
+    state = session.net_wm_state(wid)
+    check("_NET_WM_STATE_SKIP_TASKBAR" in state, f"the dialog asks for a taskbar entry: {sorted(state)}")
+    check("_NET_WM_STATE_MODAL" in state, f"the dialog is not modal for the window manager: {sorted(state)}")
 
 
 def read_set_file(path):
@@ -749,10 +813,13 @@ SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items() if name
 
 
 def main(argv):
-    if len(argv) != 4 or argv[1] not in SCENARIOS:
-        print(f"usage: {argv[0]} {{{'|'.join(SCENARIOS)}}} PROGRAM SCREENSHOT_DIR", file=sys.stderr)
+    if len(argv) not in (4, 5) or argv[1] not in SCENARIOS or (len(argv) == 5 and argv[4] not in DESKTOPS):
+        print(f"usage: {argv[0]} {{{'|'.join(SCENARIOS)}}} PROGRAM SCREENSHOT_DIR [{'|'.join(DESKTOPS)}]",
+              file=sys.stderr)
         return 2
-    name, program, shots = argv[1], os.path.abspath(argv[2]), argv[3]
+    scenario, program, shots = argv[1], os.path.abspath(argv[2]), argv[3]
+    desktop = argv[4] if len(argv) == 5 else "bare"
+    name = scenario if desktop == "bare" else f"{desktop}-{scenario}"
     os.makedirs(shots, exist_ok=True)
     for old in glob.glob(os.path.join(shots, f"{name}-*.png")):
         os.remove(old)
@@ -764,9 +831,9 @@ def main(argv):
     signal.alarm(int(os.environ.get("STELLARO_E2E_LIMIT", "150")))
 
     began = time.monotonic()
-    with Session(name, shots) as session:
+    with Session(name, shots, desktop) as session:
         try:
-            SCENARIOS[name](session, program)
+            SCENARIOS[scenario](session, program)
         except BaseException:
             traceback.print_exc()
             try:

@@ -1,5 +1,7 @@
 // The main window's layout: its outer size in twips, its least size, and the question
 // area centred on the content column whatever the window's width.
+#include <QHideEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -74,6 +76,15 @@ void Form1::openWithFrame() {
     setOuterWidth(std::max(pixelsToTwips(designClient_.width() + frame.width()), kMinOuterWidth));
     setOuterHeight(
         std::max(pixelsToTwips(designClient_.height() + frame.height()), kMinOuterHeight));
+}
+
+// Hidden while the information window is open, the window comes back where it was. A
+// window manager places a window anew each time it is shown, unless the window says
+// where it goes; a hide by the window manager (minimizing) is left to it.
+void Form1::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous() && windowHandle())
+        windowHandle()->setFramePosition(frameGeometry().topLeft());
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {
