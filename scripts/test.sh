@@ -28,6 +28,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --preset sanitizers
 
 echo "== Fuzzing the file readers"
-tests/fuzz/build.sh build-fuzz
+cmake --preset fuzzing >/dev/null
+cmake --build --preset fuzzing -j"$jobs"
 tests/fuzz/run.sh build-fuzz 60
 echo "== All tests passed"
