@@ -43,9 +43,9 @@ WavSound makeAlertSound() {
     constexpr double kSeconds = 0.3;
     constexpr int kFrames = int(kRate * kSeconds);
     WavSound sound;
-    sound.format.setSampleRate(kRate);
-    sound.format.setChannelCount(1);
-    sound.format.setSampleFormat(QAudioFormat::Int16);
+    sound.sampleRate = kRate;
+    sound.channels = 1;
+    sound.sampleFormat = SampleFormat::Int16;
     sound.pcm.resize(kFrames * 2);
     auto* out = reinterpret_cast<qint16*>(sound.pcm.data());
     for (int i = 0; i < kFrames; ++i) {
@@ -60,6 +60,27 @@ WavSound makeAlertSound() {
     return sound;
 }
 
+QAudioFormat audioFormat(const WavSound& sound) {
+    QAudioFormat format;
+    format.setSampleRate(sound.sampleRate);
+    format.setChannelCount(sound.channels);
+    switch (sound.sampleFormat) {
+        case SampleFormat::UInt8:
+            format.setSampleFormat(QAudioFormat::UInt8);
+            break;
+        case SampleFormat::Int16:
+            format.setSampleFormat(QAudioFormat::Int16);
+            break;
+        case SampleFormat::Int32:
+            format.setSampleFormat(QAudioFormat::Int32);
+            break;
+        case SampleFormat::Float:
+            format.setSampleFormat(QAudioFormat::Float);
+            break;
+    }
+    return format;
+}
+
 void playToEnd(const WavSound& sound) {
     if (sound.pcm.isEmpty()) return;
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
@@ -69,7 +90,8 @@ void playToEnd(const WavSound& sound) {
     // So the sink is never destroyed in here: it goes with deleteLater once the event
     // handler that called us has returned, and the wait below is a plain processEvents
     // loop, which, unlike a nested QEventLoop, runs no deferred deletes of this level.
-    auto* sink = new QAudioSink(device, sound.format);
+    const QAudioFormat format = audioFormat(sound);
+    auto* sink = new QAudioSink(device, format);
     auto* source = new EndlessBuffer(sink);  // the sink's child, so it outlives the stream
     source->setData(sound.pcm);
     source->open(QIODevice::ReadOnly);
@@ -80,7 +102,7 @@ void playToEnd(const WavSound& sound) {
         qCDebug(lcSound) << clock.elapsed() << "ms: state" << state << "error" << sink->error()
                          << "played" << sink->processedUSecs() << "us";
     });
-    qCDebug(lcSound) << "playing" << duration << "us of" << sound.format;
+    qCDebug(lcSound) << "playing" << duration << "us of" << format;
     sink->start(source);
     const qint64 giveUpMs = duration / 1000 + 1500;
     // The tick wakes the wait up while the sound plays.

@@ -4,7 +4,7 @@
 
 #include "quiz/basictext.h"
 
-// Samples are little-endian in the file and native in QAudioFormat.
+// Samples are little-endian in the file and native in memory.
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the samples would need byte swapping");
 
 namespace {
@@ -12,8 +12,6 @@ namespace {
 constexpr quint16 kTagPcm = 0x0001;
 constexpr quint16 kTagFloat = 0x0003;
 constexpr quint16 kTagExtensible = 0xFFFE;
-constexpr int kMaxChannels = 8;
-constexpr quint32 kMaxSampleRate = 384000;
 
 quint16 u16At(const char* p) {
     const auto* b = reinterpret_cast<const unsigned char*>(p);
@@ -48,8 +46,8 @@ std::optional<FormatChunk> readFormatChunk(const char* body, qint64 size) {
             return std::nullopt;
         f.tag = u16At(body + 24);
     }
-    if (f.channels < 1 || f.channels > kMaxChannels) return std::nullopt;
-    if (rate < 1 || rate > kMaxSampleRate) return std::nullopt;
+    if (f.channels < 1 || f.channels > kMaxWavChannels) return std::nullopt;
+    if (rate < quint32(kMinWavSampleRate) || rate > quint32(kMaxWavSampleRate)) return std::nullopt;
     f.sampleRate = int(rate);
     const bool pcm =
         f.tag == kTagPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
@@ -84,14 +82,28 @@ QByteArray narrowDoubleToFloat(const char* src, qint64 samples) {
 
 }  // namespace
 
+int bytesPerSample(SampleFormat format) {
+    switch (format) {
+        case SampleFormat::UInt8:
+            return 1;
+        case SampleFormat::Int16:
+            return 2;
+        case SampleFormat::Int32:
+        case SampleFormat::Float:
+            return 4;
+    }
+    return 0;
+}
+
+int WavSound::bytesPerFrame() const { return bytesPerSample(sampleFormat) * channels; }
+
 qint64 WavSound::frameCount() const {
-    const int frameBytes = format.bytesPerFrame();
+    const int frameBytes = bytesPerFrame();
     return frameBytes > 0 ? pcm.size() / frameBytes : 0;
 }
 
 qint64 WavSound::durationUSecs() const {
-    const int rate = format.sampleRate();
-    return rate > 0 ? frameCount() * 1000000 / rate : 0;
+    return sampleRate > 0 ? frameCount() * 1000000 / sampleRate : 0;
 }
 
 std::optional<WavSound> parseWav(const QByteArray& bytes) {
@@ -126,19 +138,19 @@ std::optional<WavSound> parseWav(const QByteArray& bytes) {
     const char* data = p + dataStart;
 
     WavSound sound;
-    sound.format.setSampleRate(fmt->sampleRate);
-    sound.format.setChannelCount(fmt->channels);
+    sound.sampleRate = fmt->sampleRate;
+    sound.channels = fmt->channels;
     if (fmt->tag == kTagFloat) {
-        sound.format.setSampleFormat(QAudioFormat::Float);
+        sound.sampleFormat = SampleFormat::Float;
         sound.pcm = fmt->bits == 64 ? narrowDoubleToFloat(data, samples)
                                     : QByteArray(data, samples * storedBytes);
     } else if (fmt->bits == 24) {
-        sound.format.setSampleFormat(QAudioFormat::Int32);
+        sound.sampleFormat = SampleFormat::Int32;
         sound.pcm = widen24To32(data, samples);
     } else {
-        sound.format.setSampleFormat(fmt->bits == 8    ? QAudioFormat::UInt8
-                                     : fmt->bits == 16 ? QAudioFormat::Int16
-                                                       : QAudioFormat::Int32);
+        sound.sampleFormat = fmt->bits == 8    ? SampleFormat::UInt8
+                             : fmt->bits == 16 ? SampleFormat::Int16
+                                               : SampleFormat::Int32;
         sound.pcm = QByteArray(data, samples * storedBytes);
     }
     return sound;

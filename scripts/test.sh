@@ -18,7 +18,7 @@ cmake --build build-sanitize -j"$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-sanitize --output-on-failure -j2
 
-echo "== Fuzzing the question set and record file readers"
+echo "== Fuzzing the question set, record file and WAV readers"
 tests/fuzz/build.sh build-fuzz
 tests/fuzz/run.sh build-fuzz 60
 echo "== All tests passed"

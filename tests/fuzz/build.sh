@@ -13,15 +13,15 @@ read -r -a qt_libs <<<"$(pkg-config --libs Qt6Core)"
 flags=(-std=c++17 -g -O1 -fPIC -fno-omit-frame-pointer -fno-sanitize-recover=undefined
     -DQT_NO_KEYWORDS -I"$src" "${qt_cflags[@]}")
 
-# The readers' sources, compiled once for both targets; only a target brings
+# The readers' sources, compiled once for all targets; only a target brings
 # libFuzzer's main.
 objects=()
-for f in basictext questionset recordfile; do
-    obj="$out/obj/$f.o"
-    clang++ "${flags[@]}" -fsanitize=fuzzer-no-link,address,undefined -c "$src/quiz/$f.cpp" -o "$obj"
+for f in quiz/basictext quiz/questionset quiz/recordfile platform/wavfile; do
+    obj="$out/obj/$(basename "$f").o"
+    clang++ "${flags[@]}" -fsanitize=fuzzer-no-link,address,undefined -c "$src/$f.cpp" -o "$obj"
     objects+=("$obj")
 done
-for target in questionset recordfile; do
+for target in questionset recordfile wavfile; do
     clang++ "${flags[@]}" -fsanitize=fuzzer,address,undefined "$src/tests/fuzz/fuzz_$target.cpp" \
         "${objects[@]}" "${qt_libs[@]}" -o "$out/fuzz_$target"
 done

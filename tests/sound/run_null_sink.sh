@@ -119,15 +119,20 @@ for sound in s16-mono s24-stereo u8-mono f32-stereo; do
     atLeast "$((${fileMs%.*} + 1500))" "$playMs" || fail "$sound: play() took $playMs ms"
 done
 
-# A missing file plays the alert: something audible, and play() waits for it.
-record missing play "$work/no-such-file.wav"
-read -r alertLen alertPeak _ <<<"$(measure "$work/missing.rec.wav")"
-playMs=$(value missing play_ms)
-echo "missing file: heard ${alertLen}s, peak $alertPeak, play() took $playMs ms"
-atLeast "$alertLen" 0.1 || fail "missing file: no alert heard"
-atLeast "$alertPeak" 0.1 || fail "missing file: the alert is too faint ($alertPeak)"
-atLeast "$playMs" "$(awk -v l="$alertLen" 'BEGIN {print l * 1000}')" ||
-    fail "missing file: play() returned before the alert ended"
+# A missing file plays the alert: something audible, and play() waits for it. So does a
+# file whose rate no output plays right (the lowest rates once killed the program).
+sox -n -r 40 -c 1 -b 16 -e signed-integer "$work/rate-40.wav" synth 1 sine 10 vol 0.5
+sox -n -r 45 -c 8 -b 8 -e unsigned-integer "$work/rate-45-8ch.wav" synth 1 sine 10 vol 0.5
+for alertCase in no-such-file rate-40 rate-45-8ch; do
+    record "$alertCase" play "$work/$alertCase.wav"
+    read -r alertLen alertPeak _ <<<"$(measure "$work/$alertCase.rec.wav")"
+    playMs=$(value "$alertCase" play_ms)
+    echo "$alertCase: heard ${alertLen}s, peak $alertPeak, play() took $playMs ms"
+    atLeast "$alertLen" 0.1 || fail "$alertCase: no alert heard"
+    atLeast "$alertPeak" 0.1 || fail "$alertCase: the alert is too faint ($alertPeak)"
+    atLeast "$playMs" "$(awk -v l="$alertLen" 'BEGIN {print l * 1000}')" ||
+        fail "$alertCase: play() returned before the alert ended"
+done
 
 # play() called while a sound plays returns at once and adds no second sound.
 record reentry reentry "$work/s16-mono.wav"

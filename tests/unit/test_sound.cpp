@@ -78,10 +78,10 @@ void TestSound::noDeviceReturnsAtOnce() {
 
 void TestSound::alertIsShortAndAudible() {
     const WavSound& alert = alertSound();
-    QCOMPARE(alert.format.sampleFormat(), QAudioFormat::Int16);
+    QCOMPARE(alert.sampleFormat, SampleFormat::Int16);
     QVERIFY(alert.durationUSecs() >= 100000 && alert.durationUSecs() <= 1000000);
     const auto* s = reinterpret_cast<const qint16*>(alert.pcm.constData());
-    const qint64 n = alert.frameCount() * alert.format.channelCount();
+    const qint64 n = alert.frameCount() * alert.channels;
     int peak = 0;
     for (qint64 i = 0; i < n; ++i) peak = std::max(peak, std::abs(int(s[i])));
     QVERIFY2(peak > 32767 / 4, qPrintable(QString::number(peak)));

@@ -63,36 +63,36 @@ class TestWavFile : public QObject {
 
 void TestWavFile::accepted_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QAudioFormat::SampleFormat>("sampleFormat");
+    QTest::addColumn<SampleFormat>("sampleFormat");
     QTest::addColumn<int>("channels");
     QTest::addColumn<int>("rate");
     QTest::addColumn<qint64>("frames");
     QTest::addColumn<qint64>("durationUSecs");
 
-    const auto Int16 = QAudioFormat::Int16;
+    const auto Int16 = SampleFormat::Int16;
     QTest::addRow("16-bit mono") << riff(fmtChunk(1, 1, 8000, 16) + dataChunk(16000)) << Int16 << 1
                                  << 8000 << qint64(8000) << qint64(1000000);
     QTest::addRow("16-bit stereo") << riff(fmtChunk(1, 2, 44100, 16) + dataChunk(4410 * 4)) << Int16
                                    << 2 << 44100 << qint64(4410) << qint64(100000);
     QTest::addRow("8-bit") << riff(fmtChunk(1, 1, 22050, 8) + dataChunk(2205))
-                           << QAudioFormat::UInt8 << 1 << 22050 << qint64(2205) << qint64(100000);
+                           << SampleFormat::UInt8 << 1 << 22050 << qint64(2205) << qint64(100000);
     QTest::addRow("32-bit integer")
-        << riff(fmtChunk(1, 2, 48000, 32) + dataChunk(480 * 8)) << QAudioFormat::Int32 << 2 << 48000
+        << riff(fmtChunk(1, 2, 48000, 32) + dataChunk(480 * 8)) << SampleFormat::Int32 << 2 << 48000
         << qint64(480) << qint64(10000);
     QTest::addRow("24-bit becomes 32")
-        << riff(fmtChunk(1, 2, 48000, 24) + dataChunk(480 * 6)) << QAudioFormat::Int32 << 2 << 48000
+        << riff(fmtChunk(1, 2, 48000, 24) + dataChunk(480 * 6)) << SampleFormat::Int32 << 2 << 48000
         << qint64(480) << qint64(10000);
     QTest::addRow("32-bit float") << riff(fmtChunk(3, 2, 48000, 32) + dataChunk(4800 * 8))
-                                  << QAudioFormat::Float << 2 << 48000 << qint64(4800)
+                                  << SampleFormat::Float << 2 << 48000 << qint64(4800)
                                   << qint64(100000);
     QTest::addRow("64-bit float becomes 32")
-        << riff(fmtChunk(3, 1, 8000, 64) + dataChunk(800 * 8)) << QAudioFormat::Float << 1 << 8000
+        << riff(fmtChunk(3, 1, 8000, 64) + dataChunk(800 * 8)) << SampleFormat::Float << 1 << 8000
         << qint64(800) << qint64(100000);
     QTest::addRow("extensible 16-bit")
         << riff(extensibleChunk(1, 2, 44100, 16) + dataChunk(441 * 4)) << Int16 << 2 << 44100
         << qint64(441) << qint64(10000);
     QTest::addRow("extensible float")
-        << riff(extensibleChunk(3, 1, 48000, 32) + dataChunk(480 * 4)) << QAudioFormat::Float << 1
+        << riff(extensibleChunk(3, 1, 48000, 32) + dataChunk(480 * 4)) << SampleFormat::Float << 1
         << 48000 << qint64(480) << qint64(10000);
     QTest::addRow("six channels") << riff(fmtChunk(1, 6, 48000, 16) + dataChunk(48 * 12)) << Int16
                                   << 6 << 48000 << qint64(48) << qint64(1000);
@@ -120,11 +120,16 @@ void TestWavFile::accepted_data() {
         << 8000 << qint64(40) << qint64(5000);
     QTest::addRow("empty data") << riff(fmtChunk(1, 1, 8000, 16) + dataChunk(0)) << Int16 << 1
                                 << 8000 << qint64(0) << qint64(0);
+    QTest::addRow("lowest rate") << riff(fmtChunk(1, 1, 1000, 16) + dataChunk(2000)) << Int16 << 1
+                                 << 1000 << qint64(1000) << qint64(1000000);
+    QTest::addRow("384 kHz, 8 channels, float")
+        << riff(extensibleChunk(3, 8, 384000, 32) + dataChunk(3840 * 32)) << SampleFormat::Float
+        << 8 << 384000 << qint64(3840) << qint64(10000);
 }
 
 void TestWavFile::accepted() {
     QFETCH(QByteArray, bytes);
-    QFETCH(QAudioFormat::SampleFormat, sampleFormat);
+    QFETCH(SampleFormat, sampleFormat);
     QFETCH(int, channels);
     QFETCH(int, rate);
     QFETCH(qint64, frames);
@@ -132,11 +137,11 @@ void TestWavFile::accepted() {
 
     const std::optional<WavSound> sound = parseWav(bytes);
     QVERIFY(sound.has_value());
-    QCOMPARE(sound->format.sampleFormat(), sampleFormat);
-    QCOMPARE(sound->format.channelCount(), channels);
-    QCOMPARE(sound->format.sampleRate(), rate);
+    QCOMPARE(sound->sampleFormat, sampleFormat);
+    QCOMPARE(sound->channels, channels);
+    QCOMPARE(sound->sampleRate, rate);
     QCOMPARE(sound->frameCount(), frames);
-    QCOMPARE(sound->pcm.size(), frames * sound->format.bytesPerFrame());
+    QCOMPARE(sound->pcm.size(), frames * sound->bytesPerFrame());
     QCOMPARE(sound->durationUSecs(), durationUSecs);
 }
 
@@ -159,7 +164,14 @@ void TestWavFile::refused_data() {
     QTest::addRow("16-bit float") << riff(fmtChunk(3, 1, 8000, 16) + data);
     QTest::addRow("no channels") << riff(fmtChunk(1, 0, 8000, 16) + data);
     QTest::addRow("nine channels") << riff(fmtChunk(1, 9, 8000, 16) + data);
+    // Audio outputs divide by the rate: the lowest ones killed the program.
     QTest::addRow("rate 0") << riff(fmtChunk(1, 1, 0, 16) + data);
+    QTest::addRow("rate 1") << riff(fmtChunk(1, 1, 1, 16) + data);
+    QTest::addRow("rate 40") << riff(fmtChunk(1, 1, 40, 16) + data);
+    QTest::addRow("rate 40, 8 channels") << riff(fmtChunk(1, 8, 40, 16) + data);
+    QTest::addRow("rate 999") << riff(fmtChunk(1, 1, 999, 16) + data);
+    QTest::addRow("rate above 384 kHz") << riff(fmtChunk(1, 1, 384001, 16) + data);
+    QTest::addRow("rate 4 GHz") << riff(fmtChunk(1, 1, -1, 16) + data);
     QTest::addRow("extensible, foreign sub-format")
         << riff(extensibleChunk(1, 1, 8000, 16, QByteArray(14, '\x42')) + data);
     QTest::addRow("extensible without its extension")
