@@ -40,3 +40,8 @@ std::optional<WavSound> parseWav(const QByteArray& bytes);
 
 // nullopt also when the file cannot be read or is bigger than kMaxWavFileBytes.
 std::optional<WavSound> readWavFile(const QString& path);
+
+// The sound as a WAV file of its own: PCM or float, in the extensible format where
+// plain WAV readers expect it (more than two channels, 32-bit integers). parseWav reads
+// it back as it is.
+QByteArray wavFileBytes(const WavSound& sound);

@@ -1,5 +1,6 @@
 // Fuzz target: a WAV file of any bytes is refused or read into whole frames of a format
-// an audio output can take, at a rate it can play; no crash, hang or leak.
+// an audio output can take, at a rate it can play, and written back as a plain WAV image
+// that reads as the same sound; no crash, hang or leak.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,5 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(sound->pcm.size() <= qsizetype(size) * 4 / 3, "more samples than the file holds");
     check(sound->durationUSecs() == sound->frameCount() * 1000000 / sound->sampleRate,
           "the length does not follow from the frames");
+
+    const std::optional<WavSound> back = parseWav(wavFileBytes(*sound));
+    check(back.has_value(), "the written image is refused");
+    check(back->sampleFormat == sound->sampleFormat && back->channels == sound->channels &&
+              back->sampleRate == sound->sampleRate && back->pcm == sound->pcm,
+          "the written image reads as another sound");
     return 0;
 }

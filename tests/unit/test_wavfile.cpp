@@ -1,6 +1,7 @@
 // The WAV reader: which files it accepts, and the format, length and samples it gives back.
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 #include <cstring>
 
@@ -59,6 +60,8 @@ class TestWavFile : public QObject {
     void samplesConverted();
     void fileSizeCap();
     void unreadableFiles();
+    void writtenBack_data();
+    void writtenBack();
 };
 
 void TestWavFile::accepted_data() {
@@ -235,6 +238,50 @@ void TestWavFile::unreadableFiles() {
     QTemporaryDir dir;
     QVERIFY(!readWavFile(dir.filePath("missing.wav")).has_value());
     QVERIFY(!readWavFile(dir.path()).has_value());  // a folder
+}
+
+void TestWavFile::writtenBack_data() {
+    QTest::addColumn<SampleFormat>("sampleFormat");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<quint16>("tag");  // the format tag a plain WAV reader sees
+
+    QTest::addRow("8-bit mono, odd data") << SampleFormat::UInt8 << 1 << 8000 << 3 << quint16(1);
+    QTest::addRow("16-bit stereo") << SampleFormat::Int16 << 2 << 44100 << 10 << quint16(1);
+    QTest::addRow("32-bit integer") << SampleFormat::Int32 << 1 << 48000 << 4 << quint16(0xFFFE);
+    QTest::addRow("float stereo") << SampleFormat::Float << 2 << 48000 << 4 << quint16(3);
+    QTest::addRow("16-bit, six channels")
+        << SampleFormat::Int16 << 6 << 48000 << 2 << quint16(0xFFFE);
+    QTest::addRow("float, 8 channels, 384 kHz")
+        << SampleFormat::Float << 8 << 384000 << 2 << quint16(0xFFFE);
+}
+
+void TestWavFile::writtenBack() {
+    // The image handed to the system's WAV call must be a file our reader and others read
+    // back as the same sound.
+    QFETCH(SampleFormat, sampleFormat);
+    QFETCH(int, channels);
+    QFETCH(int, rate);
+    QFETCH(int, frames);
+    QFETCH(quint16, tag);
+    WavSound sound;
+    sound.sampleFormat = sampleFormat;
+    sound.channels = channels;
+    sound.sampleRate = rate;
+    for (int i = 0; i < frames * sound.bytesPerFrame(); ++i) sound.pcm.append(char(i * 37 + 5));
+
+    const QByteArray bytes = wavFileBytes(sound);
+    QCOMPARE(bytes.left(4), QByteArray("RIFF"));
+    QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 4), quint32(bytes.size() - 8));
+    QCOMPARE(bytes.size() % 2, 0);
+    QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 20), tag);
+    const std::optional<WavSound> back = parseWav(bytes);
+    QVERIFY(back.has_value());
+    QCOMPARE(back->sampleFormat, sampleFormat);
+    QCOMPARE(back->channels, channels);
+    QCOMPARE(back->sampleRate, rate);
+    QCOMPARE(back->pcm.toHex(), sound.pcm.toHex());
 }
 
 QTEST_GUILESS_MAIN(TestWavFile)
