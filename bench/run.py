@@ -10,7 +10,9 @@ window and the game once and measures:
   processor     utime + stime from /proc/PID/stat (clock ticks, 10 ms each) over the
                 splash's time on screen, ten idle seconds on a question, and ten
                 seconds with the about window open and its credits scrolling.
-  memory        VmRSS one second after the (main) window is mapped.
+  memory        VmRSS one second after the (main) window is mapped and, in the rounds
+                with sound, one second after the first answer's sounds; the shared
+                libraries mapped at those moments, from /proc/PID/maps.
   answer        button release (XTEST) -> first change of the screen's pixels inside
                 the explanation panel, by reading a 16 x 16 patch of the root window
                 back-to-back; the resolution is the mean time of one read, printed.
@@ -143,6 +145,16 @@ class Watched:
             fields = f.read().rsplit(")", 1)[1].split()
         return int(fields[11]) + int(fields[12])
 
+    def libraries(self):
+        """The file names of the shared libraries mapped into the program."""
+        names = set()
+        with open("/proc/%d/maps" % self.pid) as f:
+            for line in f:
+                path = line.split()[-1]
+                if path.startswith("/") and ".so" in os.path.basename(path):
+                    names.add(os.path.basename(path))
+        return names
+
     def rss_kib(self):
         with open("/proc/%d/status" % self.pid) as f:
             for line in f:
@@ -221,7 +233,7 @@ def bare_round(session, tools):
     try:
         e = w.wait_map(BARE_TITLE)
         time.sleep(1.0)
-        return dict(map_ms=e["ms"], rss=w.rss_kib())
+        return dict(map_ms=e["ms"], rss=w.rss_kib(), libs=w.libraries())
     finally:
         w.end()
 
@@ -243,11 +255,19 @@ def game_round(session, tools, answers, full=True):
                  splash_cpu=(gone["ticks"] - splash["ticks"]) / CLK_TCK / ((gone["ms"] - splash["ms"]) / 1e3))
         time.sleep(1.0)
         r["rss"] = w.rss_kib()
+        r["libs"] = w.libraries()
         origin = (main["x"], main["y"])
         if full:
             r["idle_cpu"] = cpu_share(w, 10.0)
         right = [n == 2 for n in solutions(tools["game_folder"])]
-        r["latency"] = [answer_latency(session, tools, origin) + (right[i],) for i in range(answers)]
+        r["latency"] = []
+        for i in range(answers):
+            r["latency"].append(answer_latency(session, tools, origin) + (right[i],))
+            if i == 0:
+                # The first sounds (the hover click and the answer's) have played.
+                time.sleep(1.0)
+                r["rss_sound"] = w.rss_kib()
+                r["libs_sound"] = w.libraries()
         if full:
             run(session, ["xdotool", "mousemove", str(origin[0] + HELP_MENU[0]), str(origin[1] + HELP_MENU[1]),
                           "click", "1"])
@@ -322,8 +342,8 @@ def main():
     sound_res = median([l[1] for r in sound for l in r["latency"]])
 
     rows = [
-        ("start-up: exec -> window mapped (bare), exec -> splash mapped (game)", "%.1f ms" % bare_map,
-         "%.1f ms" % splash_map, "", ""),
+        ("start-up: exec -> first window mapped (bare: its window, game: the splash)", "%.1f ms" % bare_map,
+         "%.1f ms" % splash_map, "%.2fx" % (splash_map / bare_map), "<= 1.25x"),
         ("start-up: splash unmapped -> main window mapped", "", "%.1f ms" % splash_to_main, "", ""),
         ("start-up less the splash's time on screen", "%.1f ms" % bare_map, "%.1f ms" % startup,
          "%.2fx" % (startup / bare_map), "<= 1.25x"),
@@ -333,6 +353,19 @@ def main():
         ("processor, about window scrolling, 10 s", "", "%.2f %%" % (100 * m(game, "about_cpu")), "", "< 3 %"),
         ("resident memory 1 s after start-up (VmRSS)", "%.1f MiB" % bare_rss, "%.1f MiB" % game_rss,
          "%.2fx" % (game_rss / bare_rss), "<= 1.3x"),
+    ]
+    if sound:
+        sound_rss = m(sound, "rss_sound") / 1024
+        rows.append(("resident memory 1 s after the first sounds (VmRSS)", "%.1f MiB" % bare_rss,
+                     "%.1f MiB" % sound_rss, "%.2fx" % (sound_rss / bare_rss), "<= 1.3x"))
+    rows += [
+        ("shared libraries mapped 1 s after start-up", "%d" % len(bare[0]["libs"]), "%d" % len(game[0]["libs"]),
+         "", ""),
+    ]
+    if sound:
+        rows.append(("shared libraries mapped after the first sounds", "", "%d" % len(sound[0]["libs_sound"]),
+                     "", ""))
+    rows += [
         ("answer click -> panel on screen, no sound server", "", "%.1f ms" % median(lat), "", "<= 16 ms"),
         ("  same, slowest of %d" % len(lat), "", "%.1f ms" % max(lat), "", ""),
         ("  resolution (one read of the screen patch)", "", "%.2f ms" % res, "", ""),
@@ -357,6 +390,13 @@ def main():
     print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
     for r in rows:
         print(line(r))
+    print()
+    game_only = sorted(game[0]["libs"] - bare[0]["libs"])
+    print("Libraries the game maps 1 s after start-up beyond the bare window's (%d): %s"
+          % (len(game_only), " ".join(game_only)))
+    if sound:
+        added = sorted(sound[0]["libs_sound"] - sound[0]["libs"])
+        print("Libraries the first sounds added (%d): %s" % (len(added), " ".join(added)))
 
 
 if __name__ == "__main__":

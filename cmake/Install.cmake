@@ -43,4 +43,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${STELLARO_WEB_HOST}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-comic-neue, fonts-liberation2, fonts-lato, fonts-dejavu-core, qt6-translations-l10n")
+# The sounds go to ALSA's default device; on a desktop its sound server's ALSA plugin
+# routes them there (every desktop with a sound server has one of these).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2-plugins | pipewire-alsa")
 include(CPack)

@@ -1,17 +1,19 @@
 #include "platform/sound.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QBuffer>
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLoggingCategory>
-#include <QMediaDevices>
 #include <QTimer>
 #include <QtMath>
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
+#include "platform/soundoutput.h"
 #include "platform/wavfile.h"
 
 // QT_LOGGING_RULES="stellaro.sound.debug=true" shows the course of each sound.
@@ -19,18 +21,11 @@ Q_LOGGING_CATEGORY(lcSound, "stellaro.sound", QtWarningMsg)
 
 namespace {
 
-bool soundPlaying = false;
+// How long past its own length a sound may take before play() gives up on an output
+// that has stopped answering.
+constexpr qint64 kStallAllowanceMs = 1500;
 
-// Qt's PulseAudio sink, when its source is at its end as the stream runs dry, asks the
-// server to drain and hands it a pointer to itself for the answer; that answer can come
-// after the sink is gone (a crash, seen here about once in 40 plays). A source that never
-// says it is at its end keeps the sink off that path; the end is known from the time
-// played instead.
-class EndlessBuffer : public QBuffer {
-  public:
-    using QBuffer::QBuffer;
-    bool atEnd() const override { return false; }
-};
+bool soundPlaying = false;
 
 struct PlayingFlag {
     PlayingFlag() { soundPlaying = true; }
@@ -43,9 +38,9 @@ WavSound makeAlertSound() {
     constexpr double kSeconds = 0.3;
     constexpr int kFrames = int(kRate * kSeconds);
     WavSound sound;
-    sound.format.setSampleRate(kRate);
-    sound.format.setChannelCount(1);
-    sound.format.setSampleFormat(QAudioFormat::Int16);
+    sound.sampleRate = kRate;
+    sound.channels = 1;
+    sound.sampleFormat = SampleFormat::Int16;
     sound.pcm.resize(kFrames * 2);
     auto* out = reinterpret_cast<qint16*>(sound.pcm.data());
     for (int i = 0; i < kFrames; ++i) {
@@ -60,49 +55,64 @@ WavSound makeAlertSound() {
     return sound;
 }
 
-void playToEnd(const WavSound& sound) {
-    if (sound.pcm.isEmpty()) return;
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) return;
+// One sound on its way through the output, shared by the caller and the thread that
+// plays it: the caller may stop waiting before the thread is done.
+struct Playback {
+    explicit Playback(const WavSound& s) : sound(s) {}
+    const WavSound sound;
+    std::atomic<bool> givenUp{false};
 
-    // Qt's PulseAudio sink runs every pending event, input included, in its destructor.
-    // So the sink is never destroyed in here: it goes with deleteLater once the event
-    // handler that called us has returned, and the wait below is a plain processEvents
-    // loop, which, unlike a nested QEventLoop, runs no deferred deletes of this level.
-    auto* sink = new QAudioSink(device, sound.format);
-    auto* source = new EndlessBuffer(sink);  // the sink's child, so it outlives the stream
-    source->setData(sound.pcm);
-    source->open(QIODevice::ReadOnly);
-    const qint64 duration = sound.durationUSecs();
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;  // the rest is guarded by the mutex
+    OutputResult result = OutputResult::Failed;
+    QAbstractEventDispatcher* waiting = nullptr;  // woken up when done
+};
+
+OutputResult playToEnd(const WavSound& sound) {
+    if (sound.pcm.isEmpty()) return OutputResult::Played;
+    auto playback = std::make_shared<Playback>(sound);
+    playback->waiting = QAbstractEventDispatcher::instance();
     QElapsedTimer clock;
     clock.start();
-    QObject::connect(sink, &QAudioSink::stateChanged, sink, [clock, sink](QAudio::State state) {
-        qCDebug(lcSound) << clock.elapsed() << "ms: state" << state << "error" << sink->error()
-                         << "played" << sink->processedUSecs() << "us";
-    });
-    qCDebug(lcSound) << "playing" << duration << "us of" << sound.format;
-    sink->start(source);
-    const qint64 giveUpMs = duration / 1000 + 1500;
-    // The tick wakes the wait up while the sound plays.
-    QTimer tick;
-    tick.start(5);
-    // Idle comes when the source is used up; processedUSecs reaches the duration once the
-    // stream has played it all. Qt's PulseAudio sink now and then reports the whole
-    // duration some 20 ms early, so the sound's own length must also have passed since
-    // it started: playing can never take less.
-    auto ended = [&] {
-        return sink->state() == QAudio::IdleState && sink->processedUSecs() >= duration &&
-               clock.nsecsElapsed() >= duration * 1000;
-    };
-    while (sink->state() != QAudio::StoppedState && clock.elapsed() < giveUpMs && !ended()) {
-        // Input waits in the window system's queue and is handled after the sound.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::WaitForMoreEvents);
+    std::thread([playback] {
+        const OutputResult result = playOnOutput(playback->sound, playback->givenUp);
+        std::lock_guard<std::mutex> lock(playback->mutex);
+        playback->done = true;
+        playback->result = result;
+        if (playback->waiting) playback->waiting->wakeUp();
+        playback->finished.notify_all();
+    }).detach();
+
+    // The sound plays on its thread; here the program waits for its end. Events other
+    // than input still run (timers, painting); input waits in the window system's queue
+    // and is handled after the sound.
+    const qint64 giveUpMs = sound.durationUSecs() / 1000 + kStallAllowanceMs;
+    // Wakes the wait up when it is time to give up; restarted when it came early.
+    QTimer wakeAtGiveUp;
+    wakeAtGiveUp.setSingleShot(true);
+    wakeAtGiveUp.setTimerType(Qt::PreciseTimer);
+    std::unique_lock<std::mutex> lock(playback->mutex);
+    for (qint64 left; !playback->done && (left = giveUpMs - clock.elapsed()) > 0;) {
+        if (playback->waiting) {
+            if (!wakeAtGiveUp.isActive()) wakeAtGiveUp.start(int(left) + 1);
+            lock.unlock();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                            QEventLoop::WaitForMoreEvents);
+            lock.lock();
+        } else {
+            playback->finished.wait_for(lock, std::chrono::milliseconds(left));
+        }
     }
-    qCDebug(lcSound) << clock.elapsed() << "ms: done, state" << sink->state() << "played"
-                     << sink->processedUSecs() << "us";
-    sink->stop();
-    sink->deleteLater();
+    playback->waiting = nullptr;
+    if (!playback->done) {
+        // The output stopped answering: its thread is left to end when it can.
+        playback->givenUp = true;
+        qCDebug(lcSound) << clock.elapsed() << "ms: given up";
+        return OutputResult::Failed;
+    }
+    qCDebug(lcSound) << clock.elapsed() << "ms: done," << int(playback->result);
+    return playback->result;
 }
 
 }  // namespace
@@ -116,5 +126,11 @@ void SystemSoundPlayer::play(const QString& path) {
     if (soundPlaying) return;
     PlayingFlag flag;
     const std::optional<WavSound> sound = readWavFile(path);
-    playToEnd(sound ? *sound : alertSound());
+    // The alert stands in for a file that cannot be read and for a sound the output
+    // does not take.
+    if (!sound || playToEnd(*sound) == OutputResult::Refused) playToEnd(alertSound());
+    // Input held back during the sound waits in Qt's own queue, which is looked at
+    // again only when the event loop is woken up: without this, a click made during the
+    // sound would wait for the next event from the window system.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
 }

@@ -4,7 +4,7 @@
 
 #include "base/boundedread.h"
 
-// Samples are little-endian in the file and native in QAudioFormat.
+// Samples are little-endian in the file and native in memory.
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the samples would need byte swapping");
 
 namespace {
@@ -12,8 +12,10 @@ namespace {
 constexpr quint16 kTagPcm = 0x0001;
 constexpr quint16 kTagFloat = 0x0003;
 constexpr quint16 kTagExtensible = 0xFFFE;
-constexpr int kMaxChannels = 8;
-constexpr quint32 kMaxSampleRate = 384000;
+// The extensible format's sub-format GUID is xxxx0000-0000-0010-8000-00AA00389B71, its
+// first two bytes being the plain format tag.
+constexpr unsigned char kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                         0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 quint16 u16At(const char* p) {
     const auto* b = reinterpret_cast<const unsigned char*>(p);
@@ -40,16 +42,12 @@ std::optional<FormatChunk> readFormatChunk(const char* body, qint64 size) {
     const quint32 rate = u32At(body + 4);
     f.bits = u16At(body + 14);
     if (f.tag == kTagExtensible) {
-        // The sub-format GUID is xxxx0000-0000-0010-8000-00AA00389B71, its first two
-        // bytes being the plain format tag.
-        static const unsigned char kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
-                                                    0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
         if (size < 40 || std::memcmp(body + 26, kGuidTail, sizeof kGuidTail) != 0)
             return std::nullopt;
         f.tag = u16At(body + 24);
     }
-    if (f.channels < 1 || f.channels > kMaxChannels) return std::nullopt;
-    if (rate < 1 || rate > kMaxSampleRate) return std::nullopt;
+    if (f.channels < 1 || f.channels > kMaxWavChannels) return std::nullopt;
+    if (rate < quint32(kMinWavSampleRate) || rate > quint32(kMaxWavSampleRate)) return std::nullopt;
     f.sampleRate = int(rate);
     const bool pcm =
         f.tag == kTagPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
@@ -84,14 +82,28 @@ QByteArray narrowDoubleToFloat(const char* src, qint64 samples) {
 
 }  // namespace
 
+int bytesPerSample(SampleFormat format) {
+    switch (format) {
+        case SampleFormat::UInt8:
+            return 1;
+        case SampleFormat::Int16:
+            return 2;
+        case SampleFormat::Int32:
+        case SampleFormat::Float:
+            return 4;
+    }
+    return 0;
+}
+
+int WavSound::bytesPerFrame() const { return bytesPerSample(sampleFormat) * channels; }
+
 qint64 WavSound::frameCount() const {
-    const int frameBytes = format.bytesPerFrame();
+    const int frameBytes = bytesPerFrame();
     return frameBytes > 0 ? pcm.size() / frameBytes : 0;
 }
 
 qint64 WavSound::durationUSecs() const {
-    const int rate = format.sampleRate();
-    return rate > 0 ? frameCount() * 1000000 / rate : 0;
+    return sampleRate > 0 ? frameCount() * 1000000 / sampleRate : 0;
 }
 
 std::optional<WavSound> parseWav(const QByteArray& bytes) {
@@ -126,19 +138,19 @@ std::optional<WavSound> parseWav(const QByteArray& bytes) {
     const char* data = p + dataStart;
 
     WavSound sound;
-    sound.format.setSampleRate(fmt->sampleRate);
-    sound.format.setChannelCount(fmt->channels);
+    sound.sampleRate = fmt->sampleRate;
+    sound.channels = fmt->channels;
     if (fmt->tag == kTagFloat) {
-        sound.format.setSampleFormat(QAudioFormat::Float);
+        sound.sampleFormat = SampleFormat::Float;
         sound.pcm = fmt->bits == 64 ? narrowDoubleToFloat(data, samples)
                                     : QByteArray(data, samples * storedBytes);
     } else if (fmt->bits == 24) {
-        sound.format.setSampleFormat(QAudioFormat::Int32);
+        sound.sampleFormat = SampleFormat::Int32;
         sound.pcm = widen24To32(data, samples);
     } else {
-        sound.format.setSampleFormat(fmt->bits == 8    ? QAudioFormat::UInt8
-                                     : fmt->bits == 16 ? QAudioFormat::Int16
-                                                       : QAudioFormat::Int32);
+        sound.sampleFormat = fmt->bits == 8    ? SampleFormat::UInt8
+                             : fmt->bits == 16 ? SampleFormat::Int16
+                                               : SampleFormat::Int32;
         sound.pcm = QByteArray(data, samples * storedBytes);
     }
     return sound;
@@ -147,4 +159,43 @@ std::optional<WavSound> parseWav(const QByteArray& bytes) {
 std::optional<WavSound> readWavFile(const QString& path) {
     const std::optional<QByteArray> bytes = basic::readSmallFile(path, kMaxWavFileBytes);
     return bytes ? parseWav(*bytes) : std::nullopt;
+}
+
+QByteArray wavFileBytes(const WavSound& sound) {
+    const int sampleBytes = bytesPerSample(sound.sampleFormat);
+    const int bits = sampleBytes * 8;
+    const quint16 tag = sound.sampleFormat == SampleFormat::Float ? kTagFloat : kTagPcm;
+    const bool extensible = sound.channels > 2 || (tag == kTagPcm && bits > 16);
+    const quint32 dataBytes = quint32(sound.pcm.size());
+    QByteArray fmt;
+    auto put16 = [](QByteArray& out, quint16 v) {
+        out.append(char(v & 0xFF)).append(char(v >> 8));
+    };
+    auto put32 = [&](QByteArray& out, quint32 v) {
+        put16(out, quint16(v & 0xFFFF));
+        put16(out, quint16(v >> 16));
+    };
+    put16(fmt, extensible ? kTagExtensible : tag);
+    put16(fmt, quint16(sound.channels));
+    put32(fmt, quint32(sound.sampleRate));
+    put32(fmt, quint32(sound.sampleRate) * quint32(sound.bytesPerFrame()));
+    put16(fmt, quint16(sound.bytesPerFrame()));
+    put16(fmt, quint16(bits));
+    if (extensible) {
+        put16(fmt, 22);             // size of the extension
+        put16(fmt, quint16(bits));  // valid bits
+        put32(fmt, 0);              // no speaker positions
+        put16(fmt, tag);            // the sub-format GUID
+        fmt.append(reinterpret_cast<const char*>(kGuidTail), sizeof kGuidTail);
+    }
+    QByteArray out("RIFF");
+    put32(out, quint32(4 + 8 + fmt.size() + 8 + dataBytes + (dataBytes & 1)));
+    out.append("WAVEfmt ");
+    put32(out, quint32(fmt.size()));
+    out.append(fmt);
+    out.append("data");
+    put32(out, dataBytes);
+    out.append(sound.pcm);
+    if (dataBytes & 1) out.append('\0');
+    return out;
 }

@@ -3,10 +3,11 @@
 # Usage: scripts/deps.sh build|test
 set -euo pipefail
 
-build_packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libxcb1-dev
+build_packages=(cmake g++ make qt6-base-dev libasound2-dev qt6-translations-l10n libxcb1-dev
     libqt6svg6 fonts-comic-neue fonts-liberation2 fonts-lato fonts-dejavu-core)
-test_packages=(xvfb xdotool imagemagick xcompmgr x11-xserver-utils x11-utils openbox pulseaudio pulseaudio-utils sox
-    dbus-x11 at-spi2-core python3-pyatspi weston qt6-wayland clang libclang-rt-14-dev pkg-config appstream desktop-file-utils
+test_packages=(xvfb xdotool imagemagick xcompmgr x11-xserver-utils x11-utils openbox pulseaudio pulseaudio-utils
+    libasound2-plugins sox dbus-x11 at-spi2-core python3-pyatspi weston qt6-wayland clang clang-format
+    libclang-rt-14-dev pkg-config appstream desktop-file-utils
     dpkg-dev file)
 
 wanted=("${build_packages[@]}")

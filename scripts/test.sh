@@ -27,7 +27,7 @@ cmake --build --preset sanitizers -j"$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --preset sanitizers
 
-echo "== Fuzzing the file readers"
+echo "== Fuzzing the question set, record file and WAV readers"
 cmake --preset fuzzing >/dev/null
 cmake --build --preset fuzzing -j"$jobs"
 tests/fuzz/run.sh build-fuzz 60

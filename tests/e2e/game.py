@@ -129,7 +129,7 @@ class Run:
     def __init__(self, folder, number):
         self.folder = folder
         self.session = session = folder.session
-        env = dict(session.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+        env = dict(session.env, **session.program_env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_QPA_PLATFORM="wayland" if session.wayland else "xcb")
         self.log_path = os.path.join(session.tmp, f"program-{number}.log")
         self.proc = subprocess.Popen([folder.exe], cwd=session.tmp, env=env, stdin=subprocess.DEVNULL,

@@ -145,6 +145,7 @@ class Session:
             "LC_ALL": "C.UTF-8",
         }
         self.shot_count = 0
+        self.program_env = {}  # what the program's environment has on top of env
 
     # ---- start and stop ----
 
@@ -218,11 +219,17 @@ class Session:
             ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
              "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True).returncode == 0)
 
-        self._spawn("pulseaudio", ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                                   "--use-pid-file=no", "--disallow-exit",
-                                   "-L", "module-native-protocol-unix auth-anonymous=1",
-                                   "-L", "module-null-sink sink_name=nullsink norewinds=1",
-                                   "-L", "module-always-sink"])
+        server = os.environ.get("STELLARO_E2E_SOUND", "pulseaudio")
+        if server == "pulseaudio":
+            self._spawn("pulseaudio", ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                       "--use-pid-file=no", "--disallow-exit",
+                                       "-L", "module-native-protocol-unix auth-anonymous=1",
+                                       "-L", "module-null-sink sink_name=nullsink norewinds=1",
+                                       "-L", "module-always-sink"])
+        elif server in ("pipewire-pulse", "pipewire-alsa"):
+            self._start_pipewire(alsa_layer=server == "pipewire-alsa")
+        else:
+            raise Failure(f"unknown STELLARO_E2E_SOUND {server!r}")
         self.env["PULSE_SERVER"] = f"unix:{self.runtime}/pulse/native"
         wait_for("the sound server", lambda: self.pactl("info").returncode == 0)
         self.pactl("set-default-sink", "nullsink")
@@ -294,6 +301,60 @@ class Session:
         out = subprocess.run(["weston-debug", "scene-graph"], env=self.env, capture_output=True,
                              text=True, timeout=5)
         return out.stdout
+
+    def _start_pipewire(self, alsa_layer):
+        """PipeWire as a desktop runs it, from the packages tests/e2e/pipewire/fetch.sh
+        unpacked in STELLARO_PIPEWIRE_ROOT: the server with a null sink, WirePlumber to
+        link the streams, and its PulseAudio layer, which the recording tools use and the
+        program reaches through ALSA's PulseAudio plugin. With alsa_layer the program's
+        ALSA default device is PipeWire's own ALSA plugin instead."""
+        root = os.environ.get("STELLARO_PIPEWIRE_ROOT", "")
+        lib = os.path.join(root, "usr", "lib", "x86_64-linux-gnu")
+        if not os.path.isfile(os.path.join(root, "usr", "bin", "pipewire")):
+            raise Failure(f"no unpacked PipeWire in STELLARO_PIPEWIRE_ROOT={root!r} (tests/e2e/pipewire/fetch.sh)")
+        conf = os.path.join(self.tmp, "pipewire")
+        shutil.copytree(os.path.join(root, "usr", "share", "pipewire"), conf)
+        os.makedirs(os.path.join(conf, "pipewire.conf.d"), exist_ok=True)
+        with open(os.path.join(conf, "pipewire.conf.d", "null-sink.conf"), "w") as f:
+            f.write("""context.objects = [
+    { factory = adapter
+        args = {
+            factory.name = support.null-audio-sink
+            node.name = "nullsink"
+            node.description = "Null sink"
+            media.class = "Audio/Sink"
+            audio.position = "FL,FR"
+            monitor.channel-volumes = true
+            object.linger = true
+        }
+    }
+]
+""")
+        self.env.update(LD_LIBRARY_PATH=lib, SPA_PLUGIN_DIR=os.path.join(lib, "spa-0.2"),
+                        PIPEWIRE_MODULE_DIR=os.path.join(lib, "pipewire-0.3"), PIPEWIRE_CONFIG_DIR=conf,
+                        WIREPLUMBER_MODULE_DIR=os.path.join(lib, "wireplumber-0.4"),
+                        WIREPLUMBER_CONFIG_DIR=os.path.join(root, "usr", "share", "wireplumber"),
+                        WIREPLUMBER_DATA_DIR=os.path.join(root, "usr", "share", "wireplumber"))
+        bin_dir = os.path.join(root, "usr", "bin")
+        self._spawn("pipewire", [os.path.join(bin_dir, "pipewire")])
+        wait_for("PipeWire's socket", lambda: os.path.exists(os.path.join(self.runtime, "pipewire-0")))
+        self._spawn("wireplumber", [os.path.join(bin_dir, "wireplumber")])
+        self._spawn("pipewire-pulse", [os.path.join(bin_dir, "pipewire-pulse")])
+        if alsa_layer:
+            # The system's ALSA configuration, then PipeWire's layer as the default device,
+            # its plugins taken from the unpacked packages.
+            alsa_conf = os.path.join(self.tmp, "alsa-pipewire.conf")
+            plugins = os.path.join(lib, "alsa-lib")
+            with open(alsa_conf, "w") as f:
+                f.write(f'pcm_type.pipewire {{ lib "{plugins}/libasound_module_pcm_pipewire.so" }}\n'
+                        f'ctl_type.pipewire {{ lib "{plugins}/libasound_module_ctl_pipewire.so" }}\n')
+                for name in ("50-pipewire.conf", "99-pipewire-default.conf"):
+                    with open(os.path.join(root, "usr", "share", "alsa", "alsa.conf.d", name)) as part:
+                        f.write(part.read())
+            self.program_env["ALSA_CONFIG_PATH"] = "/usr/share/alsa/alsa.conf:" + alsa_conf
+            # As on a desktop without ALSA's PulseAudio plugin: that plugin would make
+            # itself the default device as soon as it sees a PulseAudio server running.
+            self.program_env["PULSE_SERVER"] = f"unix:{self.tmp}/no-pulseaudio-for-alsa"
 
     def pactl(self, *args):
         return subprocess.run(["pactl", *args], env=self.env, capture_output=True, text=True)

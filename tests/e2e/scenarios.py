@@ -671,6 +671,49 @@ def scenario_hover(session, program):
     rec.stop()
 
 
+# The heavy sound stacks the program once loaded at start-up: media frameworks, the
+# sound server's client with its file codecs, and what a network stack drags in.
+HEAVY_LIBRARIES = ("libQt6Multimedia", "libQt6Network", "libpulse", "libsndfile", "libFLAC", "libvorbis",
+                   "libopus", "libogg", "libmpg123", "libmp3lame", "libgssapi_krb5", "libkrb5", "libk5crypto",
+                   "libproxy")
+
+
+def mapped_libraries(pid):
+    """The shared libraries mapped into the process, by file name."""
+    names = set()
+    with open(f"/proc/{pid}/maps") as f:
+        for line in f:
+            path = line.split()[-1]
+            if path.startswith("/") and ".so" in os.path.basename(path):
+                names.add(os.path.basename(path))
+    return sorted(names)
+
+
+def scenario_libraries(session, program):
+    """Until the first sound none of the heavy sound stacks is mapped; the first sound
+    loads what it needs, plays whole, and the program carries on."""
+    folder = prepare(session, program)
+    run = start(folder)
+    time.sleep(1.0)  # the start-up is over: what is mapped now stays until a sound
+    before = mapped_libraries(run.pid)
+    print(f"mapped after start-up ({len(before)}): {' '.join(before)}")
+    heavy = [name for name in before if name.startswith(HEAVY_LIBRARIES)]
+    check(not heavy, f"mapped before the first sound: {heavy}")
+
+    rec = Recorder(session)
+    streams = StreamEvents(session)
+    geo = run.geometry()
+    since = rec.frames()
+    session.move(*geo.centre(geo.button(0)))
+    wait_for("the first sound to end", lambda: streams.ended >= 1 and rec.quiet_for(0.05), timeout=5)
+    heard, length = heard_sound(session, rec, since, "Click1.wav", folder)
+    check(abs(heard - length) <= 0.005, f"the first sound lasted {heard * 1000:.1f} ms, Click1.wav {length * 1000:.1f} ms")
+    rec.stop()
+    run.must_be_alive()
+    added = sorted(set(mapped_libraries(run.pid)) - set(before))
+    print(f"loaded by the first sound ({len(added)}): {' '.join(added)}")
+
+
 def scenario_bad_files(session, program):
     """A damaged question set and a one-line record file: the game starts, shows what it
     could read, and plays to the end without a crash."""
@@ -773,8 +816,8 @@ def scenario_installed(session, package):
     fields = subprocess.run(["dpkg-deb", "-f", package, "Package", "Depends"], check=True,
                             capture_output=True, text=True).stdout
     check("Package: stellaro" in fields, f"the package says {fields!r}")
-    # The libraries come from the system's: Qt's widgets and multimedia among them.
-    for library in ("libqt6widgets6", "libqt6multimedia6", "libc6"):
+    # The libraries come from the system's: Qt's widgets and ALSA's among them.
+    for library in ("libqt6widgets6", "libasound2", "libc6"):
         check(library in fields, f"the package does not depend on {library}: {fields!r}")
     copy = InstalledCopy(session, package)
     for name in ("D1.dat", "D4.dat", "Si.wav", "No.wav", "Click1.wav", "Indica.ico", "splash.png"):

@@ -12,7 +12,7 @@ fail() {
 }
 
 missing=""
-for tool in pulseaudio pacat parecord sox soxi Xvfb xdotool; do
+for tool in pulseaudio pactl pacat parecord sox soxi Xvfb xdotool; do
     command -v "$tool" >/dev/null || missing="$missing $tool"
 done
 [ -z "$missing" ] || fail "not installed:$missing (apt-get install pulseaudio pulseaudio-utils sox xvfb xdotool)"
@@ -22,7 +22,7 @@ started=()   # everything this script starts, ended by PID on the way out
 recorder=""
 cleanup() {
     [ -n "$recorder" ] && kill "$recorder" 2>/dev/null
-    [ ${#started[@]} -gt 0 ] && kill -CONT "${started[0]}" 2>/dev/null  # in case it was frozen
+    [ -n "$pulse" ] && kill -CONT "$pulse" 2>/dev/null  # in case it was frozen
     for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null; done
     wait 2>/dev/null
     rm -rf "$work"
@@ -33,15 +33,27 @@ trap cleanup EXIT
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-    -L "module-native-protocol-unix auth-anonymous=1" \
-    -L "module-null-sink sink_name=nullsink norewinds=1" >"$work/pulseaudio.log" 2>&1 &
-started+=($!)
-for _ in $(seq 100); do
-    [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break
-    sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/pulse/native" ] || fail "pulseaudio did not start: $(tail -5 "$work/pulseaudio.log")"
+pulse=""
+startServer() {
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+        -L "module-native-protocol-unix auth-anonymous=1" \
+        -L "module-null-sink sink_name=nullsink norewinds=1" >>"$work/pulseaudio.log" 2>&1 &
+    pulse=$!
+    started+=($pulse)
+    # A killed server leaves its socket behind: wait for an answer, not for the socket.
+    for _ in $(seq 100); do
+        pactl info >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "pulseaudio did not start: $(tail -5 "$work/pulseaudio.log")"
+}
+# Without a stream the monitor delivers nothing between sounds and the pauses are lost.
+startSilence() {
+    pacat --playback -d nullsink --raw --format=s16le --rate=44100 --channels=2 \
+        --latency-msec=20 /dev/zero 2>>"$work/pacat.log" &
+    started+=($!)
+}
+startServer
 # The game's own sound, played a few times on a sink with no other stream (it wakes up
 # for each): play() never returns before the sound's length.
 shippedMs=$(soxi -D "$shipped" | awk '{printf "%.1f", $1 * 1000}')
@@ -53,16 +65,24 @@ for i in 1 2 3 4 5 6; do
         fail "play() returned after $playMs ms of a $shippedMs ms sound"
 done
 
-# Without a stream the monitor delivers nothing between sounds and the pauses are lost.
-pacat --playback -d nullsink --raw --format=s16le --rate=44100 --channels=2 \
-    --latency-msec=20 /dev/zero 2>"$work/pacat.log" &
-started+=($!)
+startSilence
 
-# The sounds: a 440 Hz tone at half scale in the formats the parser converts or passes on.
-sox -n -r 44100 -c 1 -b 16 -e signed-integer "$work/s16-mono.wav" synth 0.5 sine 440 vol 0.5
-sox -n -r 48000 -c 2 -b 24 -e signed-integer "$work/s24-stereo.wav" synth 0.4 sine 440 vol 0.5
-sox -n -r 22050 -c 1 -b 8 -e unsigned-integer "$work/u8-mono.wav" synth 0.3 sine 440 vol 0.5
-sox -n -r 44100 -c 2 -b 32 -e floating-point "$work/f32-stereo.wav" synth 0.25 sine 440 vol 0.5
+# The sounds: a tone at half scale in the formats the reader converts or passes on, at
+# the lowest rate it takes and at the most a sound server takes, 8 channels of floats.
+# name rate channels bits encoding seconds tone
+sounds=(
+    "s16-mono 44100 1 16 signed-integer 0.5 440"
+    "s24-stereo 48000 2 24 signed-integer 0.4 440"
+    "u8-mono 22050 1 8 unsigned-integer 0.3 440"
+    "f32-stereo 44100 2 32 floating-point 0.25 440"
+    "s16-1kHz 1000 1 16 signed-integer 0.5 220"
+    "f32-384kHz-8ch 384000 8 32 floating-point 0.3 440"
+)
+for line in "${sounds[@]}"; do
+    read -r name rate channels bits encoding seconds tone <<<"$line"
+    sox -n -r "$rate" -c "$channels" -b "$bits" -e "$encoding" "$work/$name.wav" \
+        synth "$seconds" sine "$tone" vol 0.5
+done
 
 # Figures of the audible part of a file, from sox's stat: length, peak, rough frequency.
 measure() {
@@ -81,56 +101,70 @@ waitForBytes() {
     fail "the recorder stalled at $(fileSize "$1") bytes of $1"
 }
 
-# record NAME MODE FILE: runs the probe while the monitor is recorded, with 0.3 s of
-# recorded silence before and after, counted in bytes so a slow start loses nothing.
+# record NAME COMMAND...: runs the command (output to NAME.out) while the monitor is
+# recorded, with 0.3 s of recorded silence before and after, counted in bytes so a slow
+# start loses nothing.
 record() {
-    local name=$1 mode=$2 file=$3 rec=$work/$1.rec.wav
+    local name=$1 rec=$work/$1.rec.wav
+    shift
     parecord -d nullsink.monitor --file-format=wav --latency-msec=20 "$rec" &
     recorder=$!
     waitForBytes "$rec" 52964
-    QT_QPA_PLATFORM=offscreen "$probe" "$mode" "$file" >"$work/$name.out" 2>"$work/$name.err"
+    "$@" >"$work/$name.out" 2>"$work/$name.err"
     local status=$?
     waitForBytes "$rec" $(($(fileSize "$rec") + 52920))
     kill -INT "$recorder"
     wait "$recorder"
     recorder=""
-    [ $status -eq 0 ] || fail "$name: probe exited with $status: $(cat "$work/$name.out" "$work/$name.err")"
+    [ $status -eq 0 ] || fail "$name: exited with $status: $(cat "$work/$name.out" "$work/$name.err")"
 }
+probe() { QT_QPA_PLATFORM=offscreen "$probe" "$@"; }
 
 value() { sed -n "s/^$2=//p" "$work/$1.out"; }
 within() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN {d = a - b; if (d < 0) d = -d; exit !(d <= t)}'; }
 atLeast() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a >= b)}'; }
 
-printf "%-12s %9s %9s %8s %8s %8s %6s %6s\n" case file_s heard_s diff_ms play_ms peak src_pk freq
-for sound in s16-mono s24-stereo u8-mono f32-stereo; do
-    file=$work/$sound.wav
-    record "$sound" play "$file"
+# heard SOUND TONE: the recording of SOUND against its file; fails unless it is whole.
+heard() {
+    local sound=$1 tone=$2 file=$work/$1.wav
     read -r srcLen srcPeak _ <<<"$(measure "$file")"
     read -r recLen recPeak recFreq <<<"$(measure "$work/$sound.rec.wav")"
     fileMs=$(soxi -D "$file" | awk '{printf "%.1f", $1 * 1000}')
     playMs=$(value "$sound" play_ms)
     diffMs=$(awk -v a="$recLen" -v b="$srcLen" 'BEGIN {printf "%.1f", (a - b) * 1000}')
-    printf "%-12s %9s %9s %8s %8s %8s %6s %6s\n" "$sound" "$srcLen" "$recLen" "$diffMs" "$playMs" \
+    printf "%-16s %9s %9s %8s %8s %8s %6s %6s\n" "$sound" "$srcLen" "$recLen" "$diffMs" "$playMs" \
         "$recPeak" "$srcPeak" "$recFreq"
     within "$recLen" "$srcLen" 0.005 || fail "$sound: heard ${recLen}s of a ${srcLen}s sound"
     within "$recPeak" "$srcPeak" 0.05 || fail "$sound: peak $recPeak, the file's is $srcPeak"
-    within "$recFreq" 440 20 || fail "$sound: heard ${recFreq} Hz instead of 440 Hz"
+    within "$recFreq" "$tone" 20 || fail "$sound: heard ${recFreq} Hz instead of $tone Hz"
     atLeast "$playMs" "$fileMs" || fail "$sound: play() returned after $playMs ms of a $fileMs ms sound"
     atLeast "$((${fileMs%.*} + 1500))" "$playMs" || fail "$sound: play() took $playMs ms"
+}
+
+printf "%-16s %9s %9s %8s %8s %8s %6s %6s\n" case file_s heard_s diff_ms play_ms peak src_pk freq
+for line in "${sounds[@]}"; do
+    read -r name _ _ _ _ _ tone <<<"$line"
+    record "$name" probe play "$work/$name.wav"
+    heard "$name" "$tone"
 done
 
-# A missing file plays the alert: something audible, and play() waits for it.
-record missing play "$work/no-such-file.wav"
-read -r alertLen alertPeak _ <<<"$(measure "$work/missing.rec.wav")"
-playMs=$(value missing play_ms)
-echo "missing file: heard ${alertLen}s, peak $alertPeak, play() took $playMs ms"
-atLeast "$alertLen" 0.1 || fail "missing file: no alert heard"
-atLeast "$alertPeak" 0.1 || fail "missing file: the alert is too faint ($alertPeak)"
-atLeast "$playMs" "$(awk -v l="$alertLen" 'BEGIN {print l * 1000}')" ||
-    fail "missing file: play() returned before the alert ended"
+# A missing file plays the alert: something audible, and play() waits for it. So does a
+# file whose rate no output plays right (the lowest rates once killed the program).
+sox -n -r 40 -c 1 -b 16 -e signed-integer "$work/rate-40.wav" synth 1 sine 10 vol 0.5
+sox -n -r 45 -c 8 -b 8 -e unsigned-integer "$work/rate-45-8ch.wav" synth 1 sine 10 vol 0.5
+for alertCase in no-such-file rate-40 rate-45-8ch; do
+    record "$alertCase" probe play "$work/$alertCase.wav"
+    read -r alertLen alertPeak _ <<<"$(measure "$work/$alertCase.rec.wav")"
+    playMs=$(value "$alertCase" play_ms)
+    echo "$alertCase: heard ${alertLen}s, peak $alertPeak, play() took $playMs ms"
+    atLeast "$alertLen" 0.1 || fail "$alertCase: no alert heard"
+    atLeast "$alertPeak" 0.1 || fail "$alertCase: the alert is too faint ($alertPeak)"
+    atLeast "$playMs" "$(awk -v l="$alertLen" 'BEGIN {print l * 1000}')" ||
+        fail "$alertCase: play() returned before the alert ended"
+done
 
 # play() called while a sound plays returns at once and adds no second sound.
-record reentry reentry "$work/s16-mono.wav"
+record reentry probe reentry "$work/s16-mono.wav"
 read -r srcLen _ <<<"$(measure "$work/s16-mono.wav")"
 read -r recLen _ <<<"$(measure "$work/reentry.rec.wav")"
 echo "re-entered: heard ${recLen}s of ${srcLen}s, nested call $(value reentry inner_ms) ms," \
@@ -155,18 +189,48 @@ echo
 # A server that stops answering while a 2 s sound plays: play() gives up at the sound's
 # length plus 1.5 s. Then a server that goes away: play() returns, the program lives on.
 sox -n -r 44100 -c 1 -b 16 -e signed-integer "$work/long.wav" synth 2 sine 440 vol 0.5
-pulse=${started[0]}
 (sleep 0.5 && kill -STOP "$pulse" && sleep 5 && kill -CONT "$pulse") &
 started+=($!)
-QT_QPA_PLATFORM=offscreen "$probe" play "$work/long.wav" >"$work/frozen.out" 2>"$work/frozen.err" ||
+probe play "$work/long.wav" >"$work/frozen.out" 2>"$work/frozen.err" ||
     fail "frozen server: probe exited with $?: $(cat "$work/frozen.err")"
 echo "server frozen during a 2 s sound: play() took $(value frozen play_ms) ms"
 atLeast 3800 "$(value frozen play_ms)" || fail "frozen server: play() did not give up in time"
 wait "${started[-1]}"
 (sleep 0.5 && kill "$pulse") &
 started+=($!)
-QT_QPA_PLATFORM=offscreen "$probe" play "$work/long.wav" >"$work/gone.out" 2>"$work/gone.err" ||
+probe play "$work/long.wav" >"$work/gone.out" 2>"$work/gone.err" ||
     fail "server gone: probe exited with $?: $(cat "$work/gone.err")"
 echo "server gone during a 2 s sound: play() took $(value gone play_ms) ms"
 atLeast 3800 "$(value gone play_ms)" || fail "server gone: play() did not return in time"
+wait "$pulse" 2>/dev/null
+
+# One player for a whole run while the sound server comes and goes, as in a game left
+# open while the desktop's server restarts: with no server a sound returns at once; a
+# server started later is found; after the server is killed and started again, the
+# next sound reaches it.
+coproc served { QT_QPA_PLATFORM=offscreen exec "$probe" serve 2>"$work/serve.err"; }
+started+=($served_PID)
+serveOne() {
+    echo "$1" >&"${served[1]}"
+    local line
+    read -r -t 30 line <&"${served[0]}" || { echo "no answer from the probe"; return 1; }
+    echo "$line"
+}
+serveOne "$work/long.wav" >"$work/none.out" || fail "no server: $(cat "$work/none.out" "$work/serve.err")"
+echo "no server: play() of a 2 s sound took $(value none play_ms) ms"
+atLeast 300 "$(value none play_ms)" || fail "no server: play() did not return at once"
+startServer
+startSilence
+record server-started serveOne "$work/s16-mono.wav"
+{ kill -KILL "$pulse" && wait "$pulse"; } 2>/dev/null
+startServer
+startSilence
+record server-restarted serveOne "$work/s16-mono.wav"
+printf "%-16s %9s %9s %8s %8s %8s %6s %6s\n" case file_s heard_s diff_ms play_ms peak src_pk freq
+cp "$work/s16-mono.wav" "$work/server-started.wav"
+cp "$work/s16-mono.wav" "$work/server-restarted.wav"
+heard server-started 440
+heard server-restarted 440
+exec {served[1]}>&-
+wait "$served_PID" || fail "the probe ended with $?: $(cat "$work/serve.err")"
 echo "PASS"

@@ -2,6 +2,8 @@
 //   sound_probe play FILE     play once, print how long play() took
 //   sound_probe reentry FILE  a timer calls play() again while the first call plays
 //   sound_probe input FILE    a real click (xdotool) is sent to a window during play()
+//   sound_probe serve         plays each file named on a line of stdin with one player,
+//                             printing play_ms for each, until stdin ends
 // Lines of the form name=value go to stdout; a failed check prints FAIL and exits 1.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -48,6 +50,22 @@ int playReentered(const QString& file) {
     std::printf("outer_ms=%.1f\ninner_ms=%.1f\n", msSince(clock), innerMs);
     if (innerMs < 0) return fail("the timer did not run while the sound played");
     return innerMs < 20 ? 0 : fail("the nested play() did not return at once");
+}
+
+// One player for the whole run, as in the game, so the test can change the sound server
+// between sounds.
+int serve() {
+    SystemSoundPlayer player;
+    char line[4096];
+    while (std::fgets(line, sizeof line, stdin)) {
+        const QString file = QString::fromLocal8Bit(line).trimmed();
+        QElapsedTimer clock;
+        clock.start();
+        player.play(file);
+        std::printf("play_ms=%.1f\n", msSince(clock));
+        std::fflush(stdout);
+    }
+    return 0;
 }
 
 class ClickTarget : public QWidget {
@@ -122,7 +140,8 @@ int inputWaitsForSound(const QString& file) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) return fail("usage: sound_probe play|reentry|input FILE");
+    if (args.size() == 2 && args[1] == "serve") return serve();
+    if (args.size() != 3) return fail("usage: sound_probe play|reentry|input FILE | serve");
     const QString& mode = args[1];
     const QString& file = args[2];
     // The game plays its sounds from event handlers, so the probe does too.

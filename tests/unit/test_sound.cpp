@@ -1,14 +1,13 @@
 // Without an audio server, play() returns at once and survives any file; the alert is a real sound.
 #include <QApplication>
-#include <QAudioDevice>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 
 #include "platform/sound.h"
+#include "platform/soundoutput.h"
 #include "platform/wavfile.h"
 
 namespace {
@@ -45,13 +44,15 @@ class TestSound : public QObject {
 };
 
 void TestSound::initTestCase() {
-    // The claim below is about a machine without sound: make sure this is one.
-    QVERIFY(QMediaDevices::defaultAudioOutput().isNull());
     QFile tone(dir_.filePath("tone.wav"));
     QVERIFY(tone.open(QIODevice::WriteOnly));
     tone.write(toneWav(3.0));
     tone.close();
-    QCOMPARE(readWavFile(tone.fileName())->durationUSecs(), qint64(3000000));
+    const std::optional<WavSound> sound = readWavFile(tone.fileName());
+    QCOMPARE(sound->durationUSecs(), qint64(3000000));
+    // The claim below is about a machine without sound: make sure this is one.
+    const std::atomic<bool> givenUp{false};
+    QCOMPARE(playOnOutput(*sound, givenUp), OutputResult::NoOutput);
     QFile garbage(dir_.filePath("garbage.wav"));
     QVERIFY(garbage.open(QIODevice::WriteOnly));
     garbage.write("RIFF\xff\xff\xff\xffWAVEfmt \x02\x00\x00\x00");
@@ -78,10 +79,10 @@ void TestSound::noDeviceReturnsAtOnce() {
 
 void TestSound::alertIsShortAndAudible() {
     const WavSound& alert = alertSound();
-    QCOMPARE(alert.format.sampleFormat(), QAudioFormat::Int16);
+    QCOMPARE(alert.sampleFormat, SampleFormat::Int16);
     QVERIFY(alert.durationUSecs() >= 100000 && alert.durationUSecs() <= 1000000);
     const auto* s = reinterpret_cast<const qint16*>(alert.pcm.constData());
-    const qint64 n = alert.frameCount() * alert.format.channelCount();
+    const qint64 n = alert.frameCount() * alert.channels;
     int peak = 0;
     for (qint64 i = 0; i < n; ++i) peak = std::max(peak, std::abs(int(s[i])));
     QVERIFY2(peak > 32767 / 4, qPrintable(QString::number(peak)));

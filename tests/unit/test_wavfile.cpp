@@ -1,6 +1,7 @@
 // The WAV reader: which files it accepts, and the format, length and samples it gives back.
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 #include <cstring>
 
@@ -59,40 +60,42 @@ class TestWavFile : public QObject {
     void samplesConverted();
     void fileSizeCap();
     void unreadableFiles();
+    void writtenBack_data();
+    void writtenBack();
 };
 
 void TestWavFile::accepted_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QAudioFormat::SampleFormat>("sampleFormat");
+    QTest::addColumn<SampleFormat>("sampleFormat");
     QTest::addColumn<int>("channels");
     QTest::addColumn<int>("rate");
     QTest::addColumn<qint64>("frames");
     QTest::addColumn<qint64>("durationUSecs");
 
-    const auto Int16 = QAudioFormat::Int16;
+    const auto Int16 = SampleFormat::Int16;
     QTest::addRow("16-bit mono") << riff(fmtChunk(1, 1, 8000, 16) + dataChunk(16000)) << Int16 << 1
                                  << 8000 << qint64(8000) << qint64(1000000);
     QTest::addRow("16-bit stereo") << riff(fmtChunk(1, 2, 44100, 16) + dataChunk(4410 * 4)) << Int16
                                    << 2 << 44100 << qint64(4410) << qint64(100000);
     QTest::addRow("8-bit") << riff(fmtChunk(1, 1, 22050, 8) + dataChunk(2205))
-                           << QAudioFormat::UInt8 << 1 << 22050 << qint64(2205) << qint64(100000);
+                           << SampleFormat::UInt8 << 1 << 22050 << qint64(2205) << qint64(100000);
     QTest::addRow("32-bit integer")
-        << riff(fmtChunk(1, 2, 48000, 32) + dataChunk(480 * 8)) << QAudioFormat::Int32 << 2 << 48000
+        << riff(fmtChunk(1, 2, 48000, 32) + dataChunk(480 * 8)) << SampleFormat::Int32 << 2 << 48000
         << qint64(480) << qint64(10000);
     QTest::addRow("24-bit becomes 32")
-        << riff(fmtChunk(1, 2, 48000, 24) + dataChunk(480 * 6)) << QAudioFormat::Int32 << 2 << 48000
+        << riff(fmtChunk(1, 2, 48000, 24) + dataChunk(480 * 6)) << SampleFormat::Int32 << 2 << 48000
         << qint64(480) << qint64(10000);
     QTest::addRow("32-bit float") << riff(fmtChunk(3, 2, 48000, 32) + dataChunk(4800 * 8))
-                                  << QAudioFormat::Float << 2 << 48000 << qint64(4800)
+                                  << SampleFormat::Float << 2 << 48000 << qint64(4800)
                                   << qint64(100000);
     QTest::addRow("64-bit float becomes 32")
-        << riff(fmtChunk(3, 1, 8000, 64) + dataChunk(800 * 8)) << QAudioFormat::Float << 1 << 8000
+        << riff(fmtChunk(3, 1, 8000, 64) + dataChunk(800 * 8)) << SampleFormat::Float << 1 << 8000
         << qint64(800) << qint64(100000);
     QTest::addRow("extensible 16-bit")
         << riff(extensibleChunk(1, 2, 44100, 16) + dataChunk(441 * 4)) << Int16 << 2 << 44100
         << qint64(441) << qint64(10000);
     QTest::addRow("extensible float")
-        << riff(extensibleChunk(3, 1, 48000, 32) + dataChunk(480 * 4)) << QAudioFormat::Float << 1
+        << riff(extensibleChunk(3, 1, 48000, 32) + dataChunk(480 * 4)) << SampleFormat::Float << 1
         << 48000 << qint64(480) << qint64(10000);
     QTest::addRow("six channels") << riff(fmtChunk(1, 6, 48000, 16) + dataChunk(48 * 12)) << Int16
                                   << 6 << 48000 << qint64(48) << qint64(1000);
@@ -120,11 +123,16 @@ void TestWavFile::accepted_data() {
         << 8000 << qint64(40) << qint64(5000);
     QTest::addRow("empty data") << riff(fmtChunk(1, 1, 8000, 16) + dataChunk(0)) << Int16 << 1
                                 << 8000 << qint64(0) << qint64(0);
+    QTest::addRow("lowest rate") << riff(fmtChunk(1, 1, 1000, 16) + dataChunk(2000)) << Int16 << 1
+                                 << 1000 << qint64(1000) << qint64(1000000);
+    QTest::addRow("384 kHz, 8 channels, float")
+        << riff(extensibleChunk(3, 8, 384000, 32) + dataChunk(3840 * 32)) << SampleFormat::Float
+        << 8 << 384000 << qint64(3840) << qint64(10000);
 }
 
 void TestWavFile::accepted() {
     QFETCH(QByteArray, bytes);
-    QFETCH(QAudioFormat::SampleFormat, sampleFormat);
+    QFETCH(SampleFormat, sampleFormat);
     QFETCH(int, channels);
     QFETCH(int, rate);
     QFETCH(qint64, frames);
@@ -132,11 +140,11 @@ void TestWavFile::accepted() {
 
     const std::optional<WavSound> sound = parseWav(bytes);
     QVERIFY(sound.has_value());
-    QCOMPARE(sound->format.sampleFormat(), sampleFormat);
-    QCOMPARE(sound->format.channelCount(), channels);
-    QCOMPARE(sound->format.sampleRate(), rate);
+    QCOMPARE(sound->sampleFormat, sampleFormat);
+    QCOMPARE(sound->channels, channels);
+    QCOMPARE(sound->sampleRate, rate);
     QCOMPARE(sound->frameCount(), frames);
-    QCOMPARE(sound->pcm.size(), frames * sound->format.bytesPerFrame());
+    QCOMPARE(sound->pcm.size(), frames * sound->bytesPerFrame());
     QCOMPARE(sound->durationUSecs(), durationUSecs);
 }
 
@@ -159,7 +167,14 @@ void TestWavFile::refused_data() {
     QTest::addRow("16-bit float") << riff(fmtChunk(3, 1, 8000, 16) + data);
     QTest::addRow("no channels") << riff(fmtChunk(1, 0, 8000, 16) + data);
     QTest::addRow("nine channels") << riff(fmtChunk(1, 9, 8000, 16) + data);
+    // Audio outputs divide by the rate: the lowest ones killed the program.
     QTest::addRow("rate 0") << riff(fmtChunk(1, 1, 0, 16) + data);
+    QTest::addRow("rate 1") << riff(fmtChunk(1, 1, 1, 16) + data);
+    QTest::addRow("rate 40") << riff(fmtChunk(1, 1, 40, 16) + data);
+    QTest::addRow("rate 40, 8 channels") << riff(fmtChunk(1, 8, 40, 16) + data);
+    QTest::addRow("rate 999") << riff(fmtChunk(1, 1, 999, 16) + data);
+    QTest::addRow("rate above 384 kHz") << riff(fmtChunk(1, 1, 384001, 16) + data);
+    QTest::addRow("rate 4 GHz") << riff(fmtChunk(1, 1, -1, 16) + data);
     QTest::addRow("extensible, foreign sub-format")
         << riff(extensibleChunk(1, 1, 8000, 16, QByteArray(14, '\x42')) + data);
     QTest::addRow("extensible without its extension")
@@ -223,6 +238,50 @@ void TestWavFile::unreadableFiles() {
     QTemporaryDir dir;
     QVERIFY(!readWavFile(dir.filePath("missing.wav")).has_value());
     QVERIFY(!readWavFile(dir.path()).has_value());  // a folder
+}
+
+void TestWavFile::writtenBack_data() {
+    QTest::addColumn<SampleFormat>("sampleFormat");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<quint16>("tag");  // the format tag a plain WAV reader sees
+
+    QTest::addRow("8-bit mono, odd data") << SampleFormat::UInt8 << 1 << 8000 << 3 << quint16(1);
+    QTest::addRow("16-bit stereo") << SampleFormat::Int16 << 2 << 44100 << 10 << quint16(1);
+    QTest::addRow("32-bit integer") << SampleFormat::Int32 << 1 << 48000 << 4 << quint16(0xFFFE);
+    QTest::addRow("float stereo") << SampleFormat::Float << 2 << 48000 << 4 << quint16(3);
+    QTest::addRow("16-bit, six channels")
+        << SampleFormat::Int16 << 6 << 48000 << 2 << quint16(0xFFFE);
+    QTest::addRow("float, 8 channels, 384 kHz")
+        << SampleFormat::Float << 8 << 384000 << 2 << quint16(0xFFFE);
+}
+
+void TestWavFile::writtenBack() {
+    // The image handed to the system's WAV call must be a file our reader and others read
+    // back as the same sound.
+    QFETCH(SampleFormat, sampleFormat);
+    QFETCH(int, channels);
+    QFETCH(int, rate);
+    QFETCH(int, frames);
+    QFETCH(quint16, tag);
+    WavSound sound;
+    sound.sampleFormat = sampleFormat;
+    sound.channels = channels;
+    sound.sampleRate = rate;
+    for (int i = 0; i < frames * sound.bytesPerFrame(); ++i) sound.pcm.append(char(i * 37 + 5));
+
+    const QByteArray bytes = wavFileBytes(sound);
+    QCOMPARE(bytes.left(4), QByteArray("RIFF"));
+    QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 4), quint32(bytes.size() - 8));
+    QCOMPARE(bytes.size() % 2, 0);
+    QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 20), tag);
+    const std::optional<WavSound> back = parseWav(bytes);
+    QVERIFY(back.has_value());
+    QCOMPARE(back->sampleFormat, sampleFormat);
+    QCOMPARE(back->channels, channels);
+    QCOMPARE(back->sampleRate, rate);
+    QCOMPARE(back->pcm.toHex(), sound.pcm.toHex());
 }
 
 QTEST_GUILESS_MAIN(TestWavFile)
