@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the benchmark: a Qt Widgets program with one empty window of the
 // game's size, built with the game's compiler flags.
 #include <QApplication>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Speed and cost of the game beside a bare Qt Widgets window, on a private Xvfb.
 
 Run through bench/run.sh, which builds the programs first. Each round starts the bare

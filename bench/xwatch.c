@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmark's eyes and hands on the X display, timed with the monotonic clock.
 //
 //   xwatch launch PROGRAM [ARGS...]
@@ -68,8 +69,8 @@ static void windowName(Display* d, Window w, char* out, size_t size) {
     unsigned char* data = NULL;
     const Atom names[2] = {XInternAtom(d, "_NET_WM_NAME", False), XA_WM_NAME};
     for (int i = 0; i < 2 && !out[0]; ++i) {
-        if (XGetWindowProperty(d, w, names[i], 0, 256, False, AnyPropertyType, &type, &format, &count,
-                               &after, &data) == Success &&
+        if (XGetWindowProperty(d, w, names[i], 0, 256, False, AnyPropertyType, &type, &format,
+                               &count, &after, &data) == Success &&
             data) {
             if (format == 8) snprintf(out, size, "%s", (const char*)data);
             XFree(data);
@@ -131,8 +132,8 @@ static int launch(char** argv) {
             XWindowAttributes a;
             memset(&a, 0, sizeof a);
             XGetWindowAttributes(d, w, &a);
-            printf("%s %.3f 0x%lx %ld %d %d %d %d %s\n", kind, t, (unsigned long)w, ticks, a.x, a.y, a.width,
-                   a.height, name);
+            printf("%s %.3f 0x%lx %ld %d %d %d %d %s\n", kind, t, (unsigned long)w, ticks, a.x, a.y,
+                   a.width, a.height, name);
             fflush(stdout);
         }
         int status;
@@ -191,8 +192,8 @@ int main(int argc, char** argv) {
     if (argc >= 3 && strcmp(argv[1], "launch") == 0) return launch(argv + 2);
     if (argc >= 8 && strcmp(argv[1], "click") == 0) {
         const double timeout = argc >= 9 ? atof(argv[8]) : 5000;
-        return click(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]), atoi(argv[7]),
-                     timeout);
+        return click(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]),
+                     atoi(argv[7]), timeout);
     }
     if (argc == 4 && strcmp(argv[1], "move") == 0) {
         Display* d = XOpenDisplay(NULL);
@@ -201,6 +202,8 @@ int main(int argc, char** argv) {
         XCloseDisplay(d);
         return 0;
     }
-    fprintf(stderr, "usage: xwatch launch PROGRAM [ARGS...] | click X Y RX RY RW RH [TIMEOUT_MS] | move X Y\n");
+    fprintf(
+        stderr,
+        "usage: xwatch launch PROGRAM [ARGS...] | click X Y RX RY RW RH [TIMEOUT_MS] | move X Y\n");
     return 2;
 }

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed layout and the Debian package.
 #   bin/stellaro, bin/stellaro-check
 #   share/stellaro/Files/*        (the program finds them from <prefix>/bin)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/messagebox.h"
 
 #include <QAbstractButton>
@@ -63,7 +64,8 @@ QString plainLines(QString text) {
 }
 }  // namespace
 
-int SystemMessageBoxes::show(const QString& text, int style, const QString& title, QWidget* parent) {
+int SystemMessageBoxes::show(const QString& text, int style, const QString& title,
+                             QWidget* parent) {
     using namespace msgbox;
     const bool yesNo = (style & 0x7) == YesNo;
     Box box(parent, yesNo);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes with the classic style values: 16 critical + OK, 48 exclamation + OK,
 // 52 exclamation + Yes/No, 64 information + OK, 68 information + Yes/No.
 // The answer is 1 for OK, 6 for Yes, 7 for No.
@@ -23,5 +24,6 @@ public:
 // The real boxes. A Yes/No box can be answered by its two buttons only.
 class SystemMessageBoxes : public MessageBoxes {
 public:
-    int show(const QString& text, int style, const QString& title, QWidget* parent = nullptr) override;
+    int show(const QString& text, int style, const QString& title,
+             QWidget* parent = nullptr) override;
 };

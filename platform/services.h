@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services of the system the windows rely on, handed to every window in one
 // object: sound, web links, message boxes, the program's folders, and ending the
 // program. Tests hand in fakes of their own.
@@ -26,7 +27,8 @@ public:
 // default).
 class ProgramFolders : public Folders {
 public:
-    explicit ProgramFolders(ProgramLayout layout = runningProgramLayout()) : layout_(std::move(layout)) {}
+    explicit ProgramFolders(ProgramLayout layout = runningProgramLayout())
+        : layout_(std::move(layout)) {}
     QString programFolder() const override { return layout_.folder; }
     RecordPaths recordPaths() const override { return recordPathsFor(layout_); }
 

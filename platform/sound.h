@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a WAV file synchronously: the call returns when the sound has ended.
 #pragma once
 
@@ -22,4 +23,3 @@ public:
 struct WavSound;
 // The short chime played in place of a missing or unreadable file.
 const WavSound& alertSound();
-

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound through ALSA's default device. On a desktop that device is the sound server
 // (PulseAudio or PipeWire, through their ALSA plugins), which loads its client library
 // only when the first sound opens it; on a bare system it is the sound card.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound through the system's own synchronous WAV call. Written for Windows and built
 // only there.
 #include <windows.h>

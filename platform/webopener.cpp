@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/webopener.h"
 
 #include <QDesktopServices>
@@ -11,4 +12,6 @@ void DesktopWebOpener::open(const QUrl& url) {
 
 QUrl makerHomePage() { return QUrl(QString::fromLatin1(appversion::webHost) + "/"); }
 
-QUrl makerPage(const QString& path) { return QUrl(QString::fromLatin1(appversion::webHost) + path); }
+QUrl makerPage(const QString& path) {
+    return QUrl(QString::fromLatin1(appversion::webHost) + path);
+}

@@ -1,9 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "quiz/basictext.h"
 
 #include <QHash>
 #include <QStringDecoder>
 #include <utility>
-
 
 namespace basic {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "quiz/questionset.h"
 
 #include "base/boundedread.h"
@@ -8,7 +9,8 @@ QString dataFilePath(const QString& dataFolder, const QString& name) {
 }
 
 QString questionSetPath(const QString& dataFolder, qint16 serie) {
-    return dataFilePath(dataFolder, QStringLiteral("D") + QString::number(serie) + QStringLiteral(".dat"));
+    return dataFilePath(dataFolder,
+                        QStringLiteral("D") + QString::number(serie) + QStringLiteral(".dat"));
 }
 
 bool readQuestionSet(const QString& path, QuestionSet& set) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quiz engine: the game's state (the loaded question set, the question on show,
 // the score, the question set in use and the record) and its flow, from the load
 // sequence to the end of a game and the saving of a record. It reads and writes the
@@ -25,7 +26,7 @@ struct QuizFiles {
 // The record as the main window's record label carries it.
 struct RecordShown {
     QString caption = QStringLiteral("Record: 0");  // the record as shown
-    QString tag;                                      // the score text a game must beat
+    QString tag;                                    // the score text a game must beat
     bool visible = false;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/questioncheck.h"
 
 #include <QFileInfo>
@@ -58,7 +59,7 @@ std::vector<Line> splitLines(const QByteArray& d) {
 // Walks the bytes with the game's reads (whole lines, then delimited numbers),
 // noting the line each item starts on.
 class Cursor {
-  public:
+public:
     Cursor(const QByteArray& d, const std::vector<Line>& lines) : d_(d), lines_(lines) {}
 
     bool atEnd() const { return pos_ >= d_.size(); }
@@ -107,7 +108,7 @@ class Cursor {
         return 0;
     }
 
-  private:
+private:
     Entry missing() const { return {false, QString(), static_cast<int>(lines_.size()) + 1}; }
 
     void skipLineEnd() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks a question set file the way the game will read and show it, so that an
 // author learns of a fault before a player does.
 #pragma once
@@ -57,10 +58,12 @@ struct Box {
     int widthTwips;
     int heightTwips;
 };
-constexpr Box kAnswerBox{int(form1geometry::kAnswerText.width), int(form1geometry::kAnswerText.height)};
+constexpr Box kAnswerBox{int(form1geometry::kAnswerText.width),
+                         int(form1geometry::kAnswerText.height)};
 constexpr Box kExplanationBox{int(form1geometry::kExplanation.width),
                               int(form1geometry::kExplanation.height)};
-constexpr Box kQuestionBox{int(form1geometry::kQuestionWidth), int(form1geometry::kQuestion.height)};
+constexpr Box kQuestionBox{int(form1geometry::kQuestionWidth),
+                           int(form1geometry::kQuestion.height)};
 constexpr int kQuestionPointSize = form1geometry::kQuestionPointSize;
 
 // The game's font for questions, answers and explanations.

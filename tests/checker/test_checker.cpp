@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question set checker finds each fault of a set at the right line, reads a set as the game
 // does, and measures text as the game's labels lay it out.
 #include <QProcess>
@@ -69,7 +70,7 @@ Q_DECLARE_METATYPE(FoundList)
 
 class TestChecker : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void initTestCase() { installFontSubstitutes(); }
 
     void findsEachProblemAtItsLine_data() {
@@ -284,7 +285,6 @@ class TestChecker : public QObject {
         QVERIFY(lines[1].startsWith(folder.file("bad.dat") + ":12: "));
         QVERIFY(lines[2].startsWith(folder.file("bad.dat") + ":44: "));
         QVERIFY(lines[3].startsWith(folder.file("missing.dat") + ": "));
-
     }
 
     void commandLineOptions_data() {
@@ -301,10 +301,13 @@ class TestChecker : public QObject {
                                           << "fuori posto: --help";
         QTest::addRow("unknown option") << QStringList{"--strict", "@good"} << 2 << ""
                                         << "fuori posto: --strict";
-        QTest::addRow("good file") << QStringList{"@good"} << 0 << "" << "Nessun problema in 1 file.";
-        QTest::addRow("bad file") << QStringList{"@bad"} << 1 << ":44: " << "1 problema.";
+        QTest::addRow("good file") << QStringList{"@good"} << 0 << ""
+                                   << "Nessun problema in 1 file.";
+        QTest::addRow("bad file") << QStringList{"@bad"} << 1 << ":44: "
+                                  << "1 problema.";
         QTest::addRow("a file named like an option, after --")
-            << QStringList{"--", "@-dash"} << 1 << "-dash.dat:44: " << "1 problema.";
+            << QStringList{"--", "@-dash"} << 1 << "-dash.dat:44: "
+            << "1 problema.";
         QTest::addRow("-- alone") << QStringList{"--"} << 2 << "" << usage;
     }
 

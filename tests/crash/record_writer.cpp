@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves two records in turn through writeRecordFile until it is killed. Before save N it
 // prints "begin N", after it "end N", so whoever kills it knows where it stopped.
 #include <unistd.h>
@@ -24,10 +25,11 @@ int main(int argc, char** argv) {
     for (long n = 0;; ++n) {
         say("begin", n);
         // Even saves and odd saves differ in every line and in length.
-        const bool ok = n % 2 == 0
-                            ? writeRecordFile(path, QStringLiteral("Record: 700 Anna"), QStringLiteral("700"), 1)
-                            : writeRecordFile(path, QString::fromUtf8("Record: 1000 Bartolomeo Zebedèo"),
-                                              QStringLiteral("1000"), 4);
+        const bool ok =
+            n % 2 == 0 ? writeRecordFile(path, QStringLiteral("Record: 700 Anna"),
+                                         QStringLiteral("700"), 1)
+                       : writeRecordFile(path, QString::fromUtf8("Record: 1000 Bartolomeo Zebedèo"),
+                                         QStringLiteral("1000"), 4);
         if (!ok) {
             say("failed", n);
             return 1;

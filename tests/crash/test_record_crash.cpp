@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A record save killed at any moment leaves Record.dat holding the old or the new record, whole.
 #include <signal.h>
 
@@ -85,10 +86,10 @@ void TestRecordCrash::killedWriterLeavesAWholeRecord() {
         const QByteArray older = at.n == 0 ? before : saved(at.n - 1);
         const bool whole = now == saved(at.n) || (at.inSave && now == older);
         QVERIFY2(whole, qPrintable(QString("kill %1, %2 save %3: the file holds \"%4\"")
-                                        .arg(k)
-                                        .arg(at.inSave ? "inside" : "after")
-                                        .arg(at.n)
-                                        .arg(QString::fromLatin1(now.toPercentEncoding(" ")))));
+                                       .arg(k)
+                                       .arg(at.inSave ? "inside" : "after")
+                                       .arg(at.n)
+                                       .arg(QString::fromLatin1(now.toPercentEncoding(" ")))));
         killedInSave += at.inSave;
         (now == kEven ? even : odd)++;
     }

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts a virtual display with the openbox window manager and runs the window
 # manager test on it.
 # Usage: run_desktop.sh TEST_PROGRAM

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Question sets whose right answers the tests know, written as the game reads them:
 # Windows-1252 text with CR LF line ends, sixty lines in blocks.
 from dataclasses import dataclass

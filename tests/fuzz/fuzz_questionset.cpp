@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes read as a question set fill only entries 0 to 9, with line
 // texts free of line ends, and never crash, hang, leak or grow without bound.
 #include <cstdint>
@@ -34,7 +35,8 @@ QuestionSet& markedSet() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QuestionSet set = markedSet();
-    parseQuestionSet(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), set);
+    parseQuestionSet(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
+                     set);
 
     for (int q = 0; q < kArraySize; ++q) {
         const bool used = q < kQuestionsPerGame;
@@ -46,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             else
                 check(*t == kUntouched, "an entry past the tenth was written");
         }
-        if (!used) check(set.Soluzioni[q] == kUntouchedNumber, "a solution past the tenth was written");
+        if (!used)
+            check(set.Soluzioni[q] == kUntouchedNumber, "a solution past the tenth was written");
     }
     return 0;
 }

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs each fuzz target for a while, starting from the committed seeds; fails on the
 # first crash, hang (10 s on one input), leak, or allocation over 256 MB.
 # Usage: tests/fuzz/run.sh BUILD_FOLDER SECONDS [questionset|recordfile|wavfile ...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of the real program on a virtual display at QT_SCALE_FACTOR 1 and 2, for a
 # person to compare: the main window with question 1, then with the explanation panel
 # after answering with key 1. The scale 2 screen is twice the size (2560x2048).

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays sounds through SystemSoundPlayer into the null sink of a private PulseAudio server,
 # records the sink's monitor and measures the recordings with sox.
 # Usage: run_null_sink.sh PATH_TO_SOUND_PROBE SHIPPED_SOUND

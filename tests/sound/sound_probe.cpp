@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives SystemSoundPlayer::play as the game does, for run_null_sink.sh to time and record.
 //   sound_probe play FILE     play once, print how long play() took
 //   sound_probe reentry FILE  a timer calls play() again while the first call plays
@@ -69,13 +70,13 @@ int serve() {
 }
 
 class ClickTarget : public QWidget {
-  public:
+public:
     explicit ClickTarget(const QElapsedTimer& clock) : clock_(clock) { setMouseTracking(true); }
     double firstInputMs = -1;
     int presses = 0;
     int releases = 0;
 
-  protected:
+protected:
     bool event(QEvent* e) override {
         const QEvent::Type t = e->type();
         if (t == QEvent::MouseMove || t == QEvent::MouseButtonPress ||
@@ -87,7 +88,7 @@ class ClickTarget : public QWidget {
         return QWidget::event(e);
     }
 
-  private:
+private:
     const QElapsedTimer& clock_;
 };
 

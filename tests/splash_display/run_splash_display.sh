@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts a virtual display with a compositor and runs the splash display test on it.
 # Usage: run_splash_display.sh TEST_PROGRAM
 # SPLASH_SHOT_DIR, if set, keeps the screenshots there.

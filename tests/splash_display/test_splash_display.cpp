@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // On a composited display the splash shows its picture with the desktop through its clear pixels,
 // and clicks there reach the desktop; the information window draws its credits panel.
 #include <QFile>
@@ -17,7 +18,7 @@ const QColor kDesktop(0x20, 0xC0, 0x40);
 
 // A full-screen "desktop" in a plain colour that notes where it was clicked.
 class Desktop : public QWidget {
-  public:
+public:
     Desktop() : QWidget(nullptr, Qt::FramelessWindowHint) {
         QPalette p = palette();
         p.setColor(QPalette::Window, kDesktop);
@@ -27,7 +28,7 @@ class Desktop : public QWidget {
     }
     QList<QPoint> presses;
 
-  protected:
+protected:
     void mousePressEvent(QMouseEvent* e) override { presses.append(e->globalPosition().toPoint()); }
 };
 
@@ -50,7 +51,7 @@ QString hex(QRgb c) { return QColor(c).name(); }
 class TestSplashDisplay : public QObject {
     Q_OBJECT
 
-  private:
+private:
     QString workDir;
     QString programDir;
     int shots = 0;
@@ -81,7 +82,7 @@ class TestSplashDisplay : public QObject {
     FakeMessageBoxes boxes;
     Services services;
 
-  private Q_SLOTS:
+private Q_SLOTS:
     void initTestCase() {
         QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
         workDir = qEnvironmentVariable("SPLASH_WORK_DIR", QDir::tempPath());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/quizfixtures.h"
 
 namespace fixtures {
@@ -13,6 +14,8 @@ QByteArray questionSet(const QString& tag, const std::array<int, 10>& solutions)
     return out;
 }
 
-QByteArray questionSet(const QString& tag) { return questionSet(tag, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}); }
+QByteArray questionSet(const QString& tag) {
+    return questionSet(tag, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+}
 
 }  // namespace fixtures

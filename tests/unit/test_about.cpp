@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information window: its texts, the endless credits scroll, which clicks close it, the home
 // page link.
 #include <QPointer>
@@ -15,7 +16,7 @@ void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Deferr
 class TestAbout : public QObject {
     Q_OBJECT
 
-  private:
+private:
     std::unique_ptr<TestServices> env;
     std::unique_ptr<QWidget> mainWindow;
 
@@ -36,7 +37,7 @@ class TestAbout : public QObject {
         return controls.value(name);
     }
 
-  private Q_SLOTS:
+private Q_SLOTS:
     void init() {
         env = std::make_unique<TestServices>();
         mainWindow = std::make_unique<QWidget>();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BASIC text-file primitives: line ends, delimited fields, numbers, Windows-1252.
 #include <QtTest>
 
@@ -22,7 +23,7 @@ QStringList readAll(const QByteArray& bytes, Read read) {
 
 class TestBasicText : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void readLine_data();
     void readLine();
     void readField_data();

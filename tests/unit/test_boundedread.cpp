@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guarded read of the files the program relies on: ordinary files of bounded size
 // only, links refused where asked, pipes and devices refused without waiting.
 #include <sys/stat.h>
@@ -46,7 +47,8 @@ void TestBoundedRead::guardedReadOfLinksAndPipes() {
     QCOMPARE(basic::readSmallFile(link).value_or(""), QByteArray("contents"));
     QVERIFY(!basic::readSmallFile(link, basic::kMaxDataFileSize, basic::Links::Refuse));
     QVERIFY(!basic::readFileStart(link, basic::kMaxDataFileSize, basic::Links::Refuse));
-    QCOMPARE(basic::readSmallFile(path, 100, basic::Links::Refuse).value_or(""), QByteArray("contents"));
+    QCOMPARE(basic::readSmallFile(path, 100, basic::Links::Refuse).value_or(""),
+             QByteArray("contents"));
     // A pipe is refused at once: no writer ever comes, and a read must not wait for one.
     const QString pipe = dir.filePath("pipe.dat");
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);

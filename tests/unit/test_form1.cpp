@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as it is built: controls, stacking, pictures, menus, layout on resize,
 // hover feedback with its click sounds, and the menu commands.
 #include <QMenuBar>
@@ -113,7 +114,8 @@ void TestForm1::definitionGeometry() {
     QCOMPARE(got, rect);
     QCOMPARE(w->isVisibleTo(w->parentWidget()), visible);
     // Pixels are twips / 15.
-    QCOMPARE(w->geometry(), QRect(qRound(rect.x() / 15), qRound(rect.y() / 15), qRound((rect.x() + rect.width()) / 15) - qRound(rect.x() / 15),
+    QCOMPARE(w->geometry(), QRect(qRound(rect.x() / 15), qRound(rect.y() / 15),
+                                  qRound((rect.x() + rect.width()) / 15) - qRound(rect.x() / 15),
                                   qRound((rect.y() + rect.height()) / 15) - qRound(rect.y() / 15)));
 }
 
@@ -125,12 +127,30 @@ void TestForm1::definitionLooks_data() {
     QTest::addColumn<int>("weight");
     QTest::addColumn<QColor>("color");
     QTest::addColumn<int>("halign");
-    QTest::addRow("Label3") << "Label3" << "Label3" << "Comic Sans MS" << 11.25f << 400 << QColor("#422404") << int(Qt::AlignLeft);
-    QTest::addRow("Label5") << "Label5" << "Record: 0" << "Comic Sans MS" << 24.f << 700 << QColor("#C04000") << int(Qt::AlignHCenter);
-    QTest::addRow("Label2") << "Label2" << "Punti: 0" << "Comic Sans MS" << 24.f << 700 << QColor("#285693") << int(Qt::AlignHCenter);
-    QTest::addRow("Label1_1") << "Label1_1" << "Risposta" << "Comic Sans MS" << 15.75f << 400 << QColor("#FF0000") << int(Qt::AlignHCenter);
-    QTest::addRow("lblTitolo") << "lblTitolo" << "Domanda 1" << "Arial Black" << 24.f << 900 << QColor("#C00000") << int(Qt::AlignHCenter);
-    QTest::addRow("lblDomanda") << "lblDomanda" << "Domanda" << "Comic Sans MS" << 24.f << 400 << QColor("#FF0000") << int(Qt::AlignHCenter);
+    QTest::addRow("Label3") << "Label3"
+                            << "Label3"
+                            << "Comic Sans MS" << 11.25f << 400 << QColor("#422404")
+                            << int(Qt::AlignLeft);
+    QTest::addRow("Label5") << "Label5"
+                            << "Record: 0"
+                            << "Comic Sans MS" << 24.f << 700 << QColor("#C04000")
+                            << int(Qt::AlignHCenter);
+    QTest::addRow("Label2") << "Label2"
+                            << "Punti: 0"
+                            << "Comic Sans MS" << 24.f << 700 << QColor("#285693")
+                            << int(Qt::AlignHCenter);
+    QTest::addRow("Label1_1") << "Label1_1"
+                              << "Risposta"
+                              << "Comic Sans MS" << 15.75f << 400 << QColor("#FF0000")
+                              << int(Qt::AlignHCenter);
+    QTest::addRow("lblTitolo") << "lblTitolo"
+                               << "Domanda 1"
+                               << "Arial Black" << 24.f << 900 << QColor("#C00000")
+                               << int(Qt::AlignHCenter);
+    QTest::addRow("lblDomanda") << "lblDomanda"
+                                << "Domanda"
+                                << "Comic Sans MS" << 24.f << 400 << QColor("#FF0000")
+                                << int(Qt::AlignHCenter);
 }
 
 void TestForm1::definitionLooks() {
@@ -157,11 +177,11 @@ void TestForm1::definitionLooks() {
 // Front to back as built; the panel is a child window above everything.
 void TestForm1::stackingOrder() {
     Harness h(false);
-    const QStringList frontToBack = {"Picture1",   "Image6",      "Image5",   "Image4",      "Image3",
-                                     "Label5",     "Image1",      "Label2",   "PicOff",      "PicOn",
-                                     "Label1_2",   "Pulsante1_2", "Label1_1", "Pulsante1_1", "Label1_0",
-                                     "Pulsante1_0", "lblTitolo",  "lblDomanda", "Image2",    "Shape1",
-                                     "Shape2"};
+    const QStringList frontToBack = {
+        "Picture1", "Image6",      "Image5",   "Image4",      "Image3",    "Label5",
+        "Image1",   "Label2",      "PicOff",   "PicOn",       "Label1_2",  "Pulsante1_2",
+        "Label1_1", "Pulsante1_1", "Label1_0", "Pulsante1_0", "lblTitolo", "lblDomanda",
+        "Image2",   "Shape1",      "Shape2"};
     QStringList actual;
     const QObjectList children = h.form->client->children();
     for (auto it = children.crbegin(); it != children.crend(); ++it)
@@ -197,16 +217,17 @@ void TestForm1::menuTree() {
         for (QAction* a : top->menu()->actions())
             tree << "  " + a->objectName() + "=" + (a->isSeparator() ? QString("-") : a->text());
     }
-    const QStringList expected = {"mnuFile=&File",
-                                  "  mnuEsci=&Esci",
-                                  "mnuCollabora=&Collabora",
-                                  "  mnuInviaDomanda=&Inviaci una domanda da inserire nel gioco...",
-                                  "mnuDonazione=&Donazione",
-                                  "  mnuFaiDonazione=&Fai una donazione per lo sviluppo del programma...",
-                                  "mnuHelp=&?",
-                                  "  mnuAggiornamenti=&Controlla se ci  sono aggiornamenti...",
-                                  "  r0=-",
-                                  "  mnuInformazioni=&Informazioni sul programma"};
+    const QStringList expected = {
+        "mnuFile=&File",
+        "  mnuEsci=&Esci",
+        "mnuCollabora=&Collabora",
+        "  mnuInviaDomanda=&Inviaci una domanda da inserire nel gioco...",
+        "mnuDonazione=&Donazione",
+        "  mnuFaiDonazione=&Fai una donazione per lo sviluppo del programma...",
+        "mnuHelp=&?",
+        "  mnuAggiornamenti=&Controlla se ci  sono aggiornamenti...",
+        "  r0=-",
+        "  mnuInformazioni=&Informazioni sul programma"};
     QCOMPARE(tree, expected);
     for (QAction* top : h.form->menuBar()->actions())
         for (QAction* a : top->menu()->actions()) {
@@ -221,10 +242,11 @@ void TestForm1::loadGivesDarkButtonsAndHidesExtras() {
         QCOMPARE(b->Picture().cacheKey(), h.form->PicOff->Picture().cacheKey());
         QCOMPARE(b->Tag, QString());
     }
-    for (QWidget* w : {static_cast<QWidget*>(h.form->Picture1), static_cast<QWidget*>(h.form->Image5),
-                       static_cast<QWidget*>(h.form->Image6), static_cast<QWidget*>(h.form->Label5),
-                       static_cast<QWidget*>(h.form->Image3), static_cast<QWidget*>(h.form->Image4),
-                       static_cast<QWidget*>(h.form->PicOn), static_cast<QWidget*>(h.form->PicOff)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(h.form->Picture1), static_cast<QWidget*>(h.form->Image5),
+          static_cast<QWidget*>(h.form->Image6), static_cast<QWidget*>(h.form->Label5),
+          static_cast<QWidget*>(h.form->Image3), static_cast<QWidget*>(h.form->Image4),
+          static_cast<QWidget*>(h.form->PicOn), static_cast<QWidget*>(h.form->PicOff)})
         QVERIFY2(!w->isVisibleTo(h.form->client), qPrintable(w->objectName()));
     QCOMPARE(h.form->lblTitolo->Caption(), QString("Domanda 1"));
     QCOMPARE(h.form->lblDomanda->Caption(), QString("uno domanda 1"));
@@ -245,7 +267,8 @@ void TestForm1::panelCoversAnswersAndHotspotCoversArrow() {
     h.form->Label1_Click(0);
     const int before = h.form->Picture1->isVisible();
     QVERIFY(before);
-    const QPoint centre = h.form->Label1[1]->mapTo(h.form->client, h.form->Label1[1]->rect().center());
+    const QPoint centre =
+        h.form->Label1[1]->mapTo(h.form->client, h.form->Label1[1]->rect().center());
     QCOMPARE(h.form->client->childAt(centre)->objectName().startsWith("Label1"), false);
 }
 
@@ -310,12 +333,12 @@ void TestForm1::layoutWideningMovesByHalf() {
     h.form->setOuterWidth(15500);
     QCoreApplication::processEvents();
     Form1& f = *h.form;
-    const float before[] = {f.Image2->Left(), f.Picture1->Left(), f.lblDomanda->Left(), f.Pulsante1[1]->Left(),
-                            f.Label1[2]->Left()};
+    const float before[] = {f.Image2->Left(), f.Picture1->Left(), f.lblDomanda->Left(),
+                            f.Pulsante1[1]->Left(), f.Label1[2]->Left()};
     h.form->setOuterWidth(15500 + 3000);
     QCoreApplication::processEvents();
-    const float after[] = {f.Image2->Left(), f.Picture1->Left(), f.lblDomanda->Left(), f.Pulsante1[1]->Left(),
-                           f.Label1[2]->Left()};
+    const float after[] = {f.Image2->Left(), f.Picture1->Left(), f.lblDomanda->Left(),
+                           f.Pulsante1[1]->Left(), f.Label1[2]->Left()};
     for (int i = 0; i < 5; ++i) QCOMPARE(after[i] - before[i], 1500.f);
     QCOMPARE(f.Picture1->Width(), 9300.f);
     QVERIFY(f.Picture1->geometry().contains(f.Pulsante1[2]->geometry()));
@@ -340,7 +363,8 @@ void TestForm1::layoutThroughMaximizeMinimizeRestore() {
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     auto centred = [&f] {
         QCOMPARE(f.Image2->Left(), (f.outerWidth() - f.Image2->Width() + f.Image1->Width()) / 2);
-        QCOMPARE(f.Pulsante1[0]->Left(), std::floor((f.Image2->Width() - f.Pulsante1[0]->Width()) / 2) + f.Image2->Left());
+        QCOMPARE(f.Pulsante1[0]->Left(),
+                 std::floor((f.Image2->Width() - f.Pulsante1[0]->Width()) / 2) + f.Image2->Left());
     };
     f.showMaximized();
     QTRY_VERIFY(f.isMaximized());
@@ -361,13 +385,27 @@ void TestForm1::hover_data() {
     QTest::addColumn<QString>("moves");
     QTest::addColumn<QString>("lit");     // tag texts of the three buttons
     QTest::addColumn<QString>("sounds");  // sounds played
-    QTest::addRow("moving inside one answer clicks once") << "a0 b0 a0 b0" << "1,," << "Click1";
-    QTest::addRow("answer 0 straight to answer 1") << "a0 a1" << ",1," << "Click1 Click1";
-    QTest::addRow("back after the background clicks again") << "a2 f a2" << ",,1" << "Click1 Click1";
-    QTest::addRow("question text keeps the answer lit") << "b1 q" << ",1," << "Click1";
-    QTest::addRow("explanation text clears") << "a1 t" << ",," << "Click1";
-    QTest::addRow("panel surface clears") << "a0 p" << ",," << "Click1";
-    QTest::addRow("button then its text is one visit") << "b2 a2" << ",,1" << "Click1";
+    QTest::addRow("moving inside one answer clicks once") << "a0 b0 a0 b0"
+                                                          << "1,,"
+                                                          << "Click1";
+    QTest::addRow("answer 0 straight to answer 1") << "a0 a1"
+                                                   << ",1,"
+                                                   << "Click1 Click1";
+    QTest::addRow("back after the background clicks again") << "a2 f a2"
+                                                            << ",,1"
+                                                            << "Click1 Click1";
+    QTest::addRow("question text keeps the answer lit") << "b1 q"
+                                                        << ",1,"
+                                                        << "Click1";
+    QTest::addRow("explanation text clears") << "a1 t"
+                                             << ",,"
+                                             << "Click1";
+    QTest::addRow("panel surface clears") << "a0 p"
+                                          << ",,"
+                                          << "Click1";
+    QTest::addRow("button then its text is one visit") << "b2 a2"
+                                                       << ",,1"
+                                                       << "Click1";
 }
 
 void TestForm1::hover() {
@@ -379,15 +417,28 @@ void TestForm1::hover() {
     for (const QString& m : moves.split(' ')) {
         const int k = m.mid(1).toInt();
         switch (m[0].toLatin1()) {
-            case 'a': f.Label1[k]->onMouseMove(); break;
-            case 'b': f.Pulsante1[k]->onMouseMove(); break;
-            case 'f': f.client->onMouseMove(); break;
-            case 't': f.Label3->onMouseMove(); break;
-            case 'p': f.Picture1->onMouseMove(); break;
-            case 'q': QVERIFY(!f.lblDomanda->onMouseMove); break;
+            case 'a':
+                f.Label1[k]->onMouseMove();
+                break;
+            case 'b':
+                f.Pulsante1[k]->onMouseMove();
+                break;
+            case 'f':
+                f.client->onMouseMove();
+                break;
+            case 't':
+                f.Label3->onMouseMove();
+                break;
+            case 'p':
+                f.Picture1->onMouseMove();
+                break;
+            case 'q':
+                QVERIFY(!f.lblDomanda->onMouseMove);
+                break;
         }
     }
-    QCOMPARE(QStringList({f.Pulsante1[0]->Tag, f.Pulsante1[1]->Tag, f.Pulsante1[2]->Tag}).join(','), lit);
+    QCOMPARE(QStringList({f.Pulsante1[0]->Tag, f.Pulsante1[1]->Tag, f.Pulsante1[2]->Tag}).join(','),
+             lit);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(f.Pulsante1[i]->Picture().cacheKey(),
                  (f.Pulsante1[i]->Tag == "1" ? f.PicOn : f.PicOff)->Picture().cacheKey());
@@ -466,7 +517,8 @@ void TestForm1::moveOverTheShapesIsAMoveOverTheWindow() {
         for (int y = area.top(); y < area.bottom() && spot.x() < 0; y += 4) {
             for (int x = area.left(); x < area.right() && spot.x() < 0; x += 4) {
                 bool covered = false;
-                for (QWidget* other : f.client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                for (QWidget* other :
+                     f.client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
                     if (other != f.Shape1 && other != f.Shape2 && other->isVisible() &&
                         other->geometry().contains(x, y))
                         covered = true;
@@ -510,8 +562,9 @@ void TestForm1::missingPointerIconKeepsDefault() {
     QCOMPARE(h.form->Label1[0]->cursor().shape(), Qt::ArrowCursor);
     h.folder.copyShipped({"Indica.ico"});
     h.form->Form_Load();
-    for (QWidget* w : {static_cast<QWidget*>(h.form->Label1[0]), static_cast<QWidget*>(h.form->Label1[2]),
-                       static_cast<QWidget*>(h.form->Label4)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(h.form->Label1[0]), static_cast<QWidget*>(h.form->Label1[2]),
+          static_cast<QWidget*>(h.form->Label4)})
         QCOMPARE(w->cursor().shape(), Qt::BitmapCursor);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole games through the real main window with a fake sound layer: answers, score,
 // explanation panel, verdict, the new record dialog and the continue prompt.
 #include <QLineEdit>
@@ -45,7 +46,8 @@ struct Game : TestServices {
 };
 
 // Answers the new record dialog once it is open: types the name, then OK (or closes it).
-void answerDialogWhenOpen(const QString& name, bool pressOk, QString* seenMessage = nullptr, int tries = 200) {
+void answerDialogWhenOpen(const QString& name, bool pressOk, QString* seenMessage = nullptr,
+                          int tries = 200) {
     QTimer::singleShot(10, [=] {
         auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (!d) {
@@ -136,7 +138,8 @@ void TestGame::fullGameNewRecordAndNextSet() {
     QVERIFY(f.Picture1->isVisible());
     QCOMPARE(f.Label5->Caption(), QString("Record: 700 ABCDEFGHIJKLMNOP"));
     QVERIFY(f.Label5->isVisible());
-    QCOMPARE(g.folder.read("Record.dat"), QByteArray("Record: 700 ABCDEFGHIJKLMNOP\r\n700\r\n 1 \r\n"));
+    QCOMPARE(g.folder.read("Record.dat"),
+             QByteArray("Record: 700 ABCDEFGHIJKLMNOP\r\n700\r\n 1 \r\n"));
 
     g.boxes.answers = {msgbox::Yes};
     g.next();
@@ -151,7 +154,8 @@ void TestGame::fullGameNewRecordAndNextSet() {
     QCOMPARE(f.Label2->Caption(), QString("Punti: 700"));  // until the first answer of the new game
     QVERIFY(f.Label5->isVisible());
     QCOMPARE(f.Label5->Tag, QString("700"));
-    QCOMPARE(g.folder.read("Record.dat"), QByteArray("Record: 700 ABCDEFGHIJKLMNOP\r\n700\r\n 2 \r\n"));
+    QCOMPARE(g.folder.read("Record.dat"),
+             QByteArray("Record: 700 ABCDEFGHIJKLMNOP\r\n700\r\n 2 \r\n"));
     QCOMPARE(g.exits, 0);
 }
 
@@ -235,7 +239,7 @@ void TestGame::noEndsTheProgram() {
     g.start();
     g.form->engine().setDomandaCorrente(9);
     g.form->Label4_Click();  // question 10
-    g.answer(0, false);  // wrong: no points, no record
+    g.answer(0, false);      // wrong: no points, no record
     g.next();
     QVERIFY(!QApplication::activeModalWidget());
     g.boxes.answers = {msgbox::No};
@@ -322,7 +326,8 @@ void TestGame::keyboardPlaysLikeTheMouse() {
     QVERIFY(f.Image5->isVisible());
     QTest::keyClick(&f, Qt::Key_Space);
     QCOMPARE(f.lblTitolo->Caption(), QString("Domanda 3"));
-    QVERIFY(g.sound.played.filter("Si.wav").size() == 1 && g.sound.played.filter("No.wav").size() == 1);
+    QVERIFY(g.sound.played.filter("Si.wav").size() == 1 &&
+            g.sound.played.filter("No.wav").size() == 1);
 }
 
 void TestGame::lineBreaksInTheNameDoNotSplitTheRecord() {
@@ -345,7 +350,9 @@ void TestGame::lineBreaksInTheNameDoNotSplitTheRecord() {
 
 namespace {
 QKeyEvent keyPress(int key, bool autoRepeat) {
-    const QString text = key == Qt::Key_Return ? QString("\r") : key == Qt::Key_Escape ? QString(QChar(27)) : QString();
+    const QString text = key == Qt::Key_Return   ? QString("\r")
+                         : key == Qt::Key_Escape ? QString(QChar(27))
+                                                 : QString();
     return QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text, autoRepeat);
 }
 void send(QWidget* target, int key, bool autoRepeat = false) {
@@ -381,8 +388,8 @@ void TestGame::escapeNeverThrowsTheRecordAway() {
         seen << (d->isVisible() ? "open after Enter on OK" : "closed by Enter on OK");
     });
     g.next();
-    QCOMPARE(seen, QStringList({"open after Esc", "open after Enter in the name", "open after a repeated Enter",
-                                "closed by Enter on OK"}));
+    QCOMPARE(seen, QStringList({"open after Esc", "open after Enter in the name",
+                                "open after a repeated Enter", "closed by Enter on OK"}));
     QCOMPARE(g.form->Label5->Caption(), QString("Record: 1000 Anna"));
     QVERIFY(g.folder.read("Record.dat").startsWith("Record: 1000 Anna\r\n1000\r\n"));
 }

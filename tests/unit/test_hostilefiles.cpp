@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile data files (huge, NUL bytes, no line ends, folders, pipes, no permissions):
 // the main window still loads, plays what it can, stays within bounded memory and never hangs.
 #include <sys/resource.h>
@@ -11,8 +12,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/messagebox.h"
 #include "base/boundedread.h"
+#include "platform/messagebox.h"
 #include "support/fakes.h"
 #include "support/quizfixtures.h"
 #include "ui/common/pictures.h"
@@ -72,7 +73,8 @@ private:
 };
 
 // Writes a file of `size` bytes made of `chunk` repeated, a piece at a time.
-void writeRepeated(const QString& path, const QByteArray& chunk, qint64 size, const QByteArray& tail = {}) {
+void writeRepeated(const QString& path, const QByteArray& chunk, qint64 size,
+                   const QByteArray& tail = {}) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QByteArray block;
@@ -144,16 +146,19 @@ void TestHostileFiles::loadPlaysWhatItCan_data() {
     // The set played after "Yes": the next one, or the one after it when the record
     // file, which keeps the set number, cannot be both written and read back.
     QTest::addColumn<QString>("nextSet");
-    QTest::addRow("question set of 100 MB on one line") << Hostile::HugeOneLineSet << false << "due";
+    QTest::addRow("question set of 100 MB on one line")
+        << Hostile::HugeOneLineSet << false << "due";
     QTest::addRow("question set of NUL bytes") << Hostile::NulSet << false << "due";
-    QTest::addRow("question set without line ends") << Hostile::SetWithoutLineEnds << false << "due";
+    QTest::addRow("question set without line ends")
+        << Hostile::SetWithoutLineEnds << false << "due";
     QTest::addRow("folder named D1.dat") << Hostile::FolderAsSet << false << "due";
     QTest::addRow("pipe named D1.dat") << Hostile::PipeAsSet << false << "due";
     QTest::addRow("folder named Record.dat") << Hostile::FolderAsRecord << true << "tre";
     QTest::addRow("pipe named Record.dat") << Hostile::PipeAsRecord << true << "due";
     QTest::addRow("unreadable Record.dat") << Hostile::UnreadableRecord << true << "tre";
     QTest::addRow("read-only Files folder") << Hostile::ReadOnlyFiles << true << "due";
-    QTest::addRow("Record.dat a link to a file of the player's") << Hostile::LinkAsRecord << true << "due";
+    QTest::addRow("Record.dat a link to a file of the player's")
+        << Hostile::LinkAsRecord << true << "due";
     QTest::addRow("pipe named Indica.ico") << Hostile::PipeAsPointer << true << "due";
     QTest::addRow("pointer picture of 2100 pixels") << Hostile::HugePointer << true << "due";
 }
@@ -162,8 +167,10 @@ void TestHostileFiles::loadPlaysWhatItCan() {
     QFETCH(Hostile, hostile);
     QFETCH(bool, setReadable);
     QFETCH(QString, nextSet);
-    const bool needsNonRoot = hostile == Hostile::UnreadableRecord || hostile == Hostile::ReadOnlyFiles;
-    if (needsNonRoot && runningAsRoot()) QSKIP("root reads and writes whatever the permissions say");
+    const bool needsNonRoot =
+        hostile == Hostile::UnreadableRecord || hostile == Hostile::ReadOnlyFiles;
+    if (needsNonRoot && runningAsRoot())
+        QSKIP("root reads and writes whatever the permissions say");
 
     TestServices env;
     const fixtures::ProgramFolder& folder = env.folder;
@@ -211,7 +218,8 @@ void TestHostileFiles::loadPlaysWhatItCan() {
             break;
         case Hostile::ReadOnlyFiles:
             folder.write("D1.dat", goodSet);
-            QVERIFY(QFile::setPermissions(folder.path() + "/Files", QFile::ReadOwner | QFile::ExeOwner));
+            QVERIFY(QFile::setPermissions(folder.path() + "/Files",
+                                          QFile::ReadOwner | QFile::ExeOwner));
             break;
         case Hostile::PipeAsPointer:
             folder.write("D1.dat", goodSet);
@@ -255,7 +263,8 @@ void TestHostileFiles::loadPlaysWhatItCan() {
         // A whole game through the window: every answer opens the panel, and the
         // continue arrow moves on to the end and into the next set.
         auto click = [&form](QWidget* w) {
-            QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, w->mapTo(&form, w->rect().center()));
+            QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                              w->mapTo(&form, w->rect().center()));
         };
         const int scored = setReadable ? 1000 : 0;  // the good set's answers are all the first
         for (int q = 1; q <= 10; ++q) {
@@ -275,10 +284,12 @@ void TestHostileFiles::loadPlaysWhatItCan() {
         // The window system takes pointers of a few hundred pixels at most.
         const QCursor pointer = form.Label1[0]->cursor();
         QCOMPARE(pointer.shape(), Qt::BitmapCursor);
-        QVERIFY(pointer.pixmap().width() <= kMaxPointerSize && pointer.pixmap().height() <= kMaxPointerSize);
+        QVERIFY(pointer.pixmap().width() <= kMaxPointerSize &&
+                pointer.pixmap().height() <= kMaxPointerSize);
         QVERIFY(pointer.pixmap().width() >= kMaxPointerSize / 2);
     }
-    if (hostile == Hostile::PipeAsPointer) QCOMPARE(form.Label1[0]->cursor().shape(), Qt::ArrowCursor);
+    if (hostile == Hostile::PipeAsPointer)
+        QCOMPARE(form.Label1[0]->cursor().shape(), Qt::ArrowCursor);
     if (hostile == Hostile::LinkAsRecord) {
         // The game read nothing through the link and wrote its own file in its place.
         QFile f(victim);
@@ -289,9 +300,11 @@ void TestHostileFiles::loadPlaysWhatItCan() {
     }
     const qint64 growth = peakMemory() - baseline_;
     qInfo("peak memory %lld MiB over a normal load", growth / kMiB);
-    if (kMemoryMeasurable) QVERIFY2(growth < kMemoryBound, qPrintable(QString("grew by %1 MiB").arg(growth / kMiB)));
+    if (kMemoryMeasurable)
+        QVERIFY2(growth < kMemoryBound, qPrintable(QString("grew by %1 MiB").arg(growth / kMiB)));
 
-    QFile::setPermissions(folder.path() + "/Files", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(folder.path() + "/Files",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QTEST_MAIN(TestHostileFiles)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window painted from a PNG keeps the image's alpha pixel for pixel and takes no input where it
 // is clear.
 #include <QImageReader>
@@ -33,7 +34,7 @@ QImage solidImage(int width, int height) {
 class TestLayeredWindow : public QObject {
     Q_OBJECT
 
-  private:
+private:
     QTemporaryDir dir;
     FakeMessageBoxes boxes;
 
@@ -61,7 +62,7 @@ class TestLayeredWindow : public QObject {
         return w;
     }
 
-  private Q_SLOTS:
+private Q_SLOTS:
     void init() { boxes.shown.clear(); }
 
     void imageDrawnPixelForPixel_data() {

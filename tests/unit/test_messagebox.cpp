@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real message boxes: a Yes/No box is answered only by Yes or No (Esc, the title
 // bar's close button and a held key repeating answer nothing; a box with OK alone still
 // closes on Esc), and the texts show as plain text, each CR starting a new line.
@@ -79,8 +80,9 @@ void TestMessageBox::yesNoTakesOnlyYesOrNo() {
         seen << (box->isVisible() ? "open after a repeated Enter" : "answered by a repeated Enter");
         button(box, answer)->click();
     });
-    const int result = SystemMessageBoxes().show("Desideri continuare il gioco con altre domande?",
-                                    msgbox::Information | msgbox::YesNo, "Continuare?");
+    const int result =
+        SystemMessageBoxes().show("Desideri continuare il gioco con altre domande?",
+                                  msgbox::Information | msgbox::YesNo, "Continuare?");
     QCOMPARE(seen, QStringList({"no close button", "open after Esc", "open after close",
                                 "open after a repeated Enter"}));
     QCOMPARE(result, expected);
@@ -93,7 +95,8 @@ void TestMessageBox::okBoxClosesOnEscape() {
         closed = !box->isVisible();
         if (!closed) box->done(0);
     });
-    QCOMPARE(SystemMessageBoxes().show("Il programma è già in esecuzione!", msgbox::Exclamation, "Attenzione"),
+    QCOMPARE(SystemMessageBoxes().show("Il programma è già in esecuzione!", msgbox::Exclamation,
+                                       "Attenzione"),
              msgbox::Ok);
     QVERIFY(closed);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A monkey plays the main window: ten thousand random clicks, double clicks, right
 // clicks, pointer moves and game keys from a seeded generator, game after game, always
 // answering Yes to the continue prompt and answering the new record dialog. After every
@@ -47,7 +48,8 @@ class Monkey {
 public:
     explicit Monkey(quint32 seed) : seed_(seed), rng_(seed), dialogRng_(seed ^ 0x9e3779b9u) {
         for (int s = 0; s < kSets; ++s)
-            env_.folder.write(QString("D%1.dat").arg(s + 1), fixtures::questionSet(kTags[s], kSolutions[s]));
+            env_.folder.write(QString("D%1.dat").arg(s + 1),
+                              fixtures::questionSet(kTags[s], kSolutions[s]));
         env_.boxes.answer = [this](const QString& text, int style, const QString& title) {
             return messageBox(text, style, title);
         };
@@ -84,15 +86,18 @@ public:
             at = pointIn(f.client);
         } else if (r < 67) {
             kind = Kind::DoubleClick;
-            at = pointIn(rng_.bounded(2) ? f.client : static_cast<QWidget*>(f.Label1[rng_.bounded(3)]));
+            at = pointIn(rng_.bounded(2) ? f.client
+                                         : static_cast<QWidget*>(f.Label1[rng_.bounded(3)]));
         } else if (r < 71) {
             kind = Kind::RightClick;
             at = pointIn(f.client);
         } else if (r < 93) {
             kind = Kind::Move;
-            at = pointIn(rng_.bounded(4) ? f.client : static_cast<QWidget*>(f.Pulsante1[rng_.bounded(3)]));
+            at = pointIn(rng_.bounded(4) ? f.client
+                                         : static_cast<QWidget*>(f.Pulsante1[rng_.bounded(3)]));
         } else {
-            static const int keys[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_Return, Qt::Key_Space};
+            static const int keys[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_Return,
+                                       Qt::Key_Space};
             kind = Kind::Key;
             key = keys[rng_.bounded(5)];
         }
@@ -106,10 +111,13 @@ public:
                 if (target == f.Label1[i] || target == f.Pulsante1[i]) answer = i;
             if (target == f.Label4 && before.panel) effect = Effect::Advance;
         } else if (kind == Kind::Key) {
-            if (key >= Qt::Key_1 && key <= Qt::Key_3) answer = key - Qt::Key_1;
-            else if (before.panel) effect = Effect::Advance;
+            if (key >= Qt::Key_1 && key <= Qt::Key_3)
+                answer = key - Qt::Key_1;
+            else if (before.panel)
+                effect = Effect::Advance;
         }
-        if (answer >= 0 && !before.panel && before.domanda >= 1 && before.domanda <= 10) effect = Effect::Answer;
+        if (answer >= 0 && !before.panel && before.domanda >= 1 && before.domanda <= 10)
+            effect = Effect::Answer;
 
         const QString what = describe(n, kind, at, key, target);
         log_.append(what);
@@ -117,11 +125,21 @@ public:
         if (trace_) std::fprintf(stderr, "%s\n", qPrintable(what));  // unlimited, unlike qInfo
 
         switch (kind) {
-        case Kind::Click: QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {}, at); break;
-        case Kind::DoubleClick: QTest::mouseDClick(f.windowHandle(), Qt::LeftButton, {}, at); break;
-        case Kind::RightClick: QTest::mouseClick(f.windowHandle(), Qt::RightButton, {}, at); break;
-        case Kind::Move: QTest::mouseMove(f.windowHandle(), at); break;
-        case Kind::Key: QTest::keyClick(&f, Qt::Key(key)); break;
+            case Kind::Click:
+                QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {}, at);
+                break;
+            case Kind::DoubleClick:
+                QTest::mouseDClick(f.windowHandle(), Qt::LeftButton, {}, at);
+                break;
+            case Kind::RightClick:
+                QTest::mouseClick(f.windowHandle(), Qt::RightButton, {}, at);
+                break;
+            case Kind::Move:
+                QTest::mouseMove(f.windowHandle(), at);
+                break;
+            case Kind::Key:
+                QTest::keyClick(&f, Qt::Key(key));
+                break;
         }
         ++events_;
 
@@ -146,38 +164,47 @@ public:
         if (dialogs_ != dialogsBefore && !(effect == Effect::Advance && before.domanda == 10))
             return fail("record dialog outside the end of a game");
         switch (effect) {
-        case Effect::Nothing:
-            if (right + wrong != 0 || after.domanda != before.domanda || after.punteggio != before.punteggio ||
-                after.panel != before.panel)
-                return fail("the event changed the game though it should do nothing");
-            break;
-        case Effect::Answer: {
-            const bool correct = kSolutions[before.serie - 1][before.domanda - 1] == answer + 1;
-            if (right != int(correct) || wrong != int(!correct)) return fail("wrong sound for the answer");
-            if (after.punteggio != before.punteggio + (correct ? 100 : 0)) return fail("score not as the answer");
-            if (!after.panel || after.domanda != before.domanda) return fail("answer did not open the panel");
-            if (f.Image6->isVisible() != correct || f.Image5->isVisible() == correct)
-                return fail("right/wrong picture not as the answer");
-            if (f.Label3->Caption() != QString("%1 spiegazione %2").arg(kTags[before.serie - 1]).arg(before.domanda))
-                return fail("panel shows another explanation");
-            if (f.Label2->Caption() != scoreCaption(after.punteggio)) return fail("score label not updated");
-            break;
-        }
-        case Effect::Advance:
-            if (right + wrong != 0) return fail("continuing gave an answer");
-            if (before.domanda <= 9) {
-                if (after.domanda != before.domanda + 1 || after.panel) return fail("did not go to the next question");
-            } else if (before.domanda == 10) {
-                if (after.domanda != 11 || !after.panel) return fail("no verdict after question 10");
-                if (f.Label3->Caption() != verdict(after.punteggio)) return fail("verdict not for the score");
-            } else {
-                const int serie = before.serie % kSets + 1;
-                if (after.domanda != 1 || after.punteggio != 0 || after.panel || after.serie != serie)
-                    return fail("Yes did not start the next set");
-                if (f.Label5->Tag.toInt() != record_ || f.Label5->isVisible() != (record_ > 0))
-                    return fail("the new game does not show the record kept");
+            case Effect::Nothing:
+                if (right + wrong != 0 || after.domanda != before.domanda ||
+                    after.punteggio != before.punteggio || after.panel != before.panel)
+                    return fail("the event changed the game though it should do nothing");
+                break;
+            case Effect::Answer: {
+                const bool correct = kSolutions[before.serie - 1][before.domanda - 1] == answer + 1;
+                if (right != int(correct) || wrong != int(!correct))
+                    return fail("wrong sound for the answer");
+                if (after.punteggio != before.punteggio + (correct ? 100 : 0))
+                    return fail("score not as the answer");
+                if (!after.panel || after.domanda != before.domanda)
+                    return fail("answer did not open the panel");
+                if (f.Image6->isVisible() != correct || f.Image5->isVisible() == correct)
+                    return fail("right/wrong picture not as the answer");
+                if (f.Label3->Caption() !=
+                    QString("%1 spiegazione %2").arg(kTags[before.serie - 1]).arg(before.domanda))
+                    return fail("panel shows another explanation");
+                if (f.Label2->Caption() != scoreCaption(after.punteggio))
+                    return fail("score label not updated");
+                break;
             }
-            break;
+            case Effect::Advance:
+                if (right + wrong != 0) return fail("continuing gave an answer");
+                if (before.domanda <= 9) {
+                    if (after.domanda != before.domanda + 1 || after.panel)
+                        return fail("did not go to the next question");
+                } else if (before.domanda == 10) {
+                    if (after.domanda != 11 || !after.panel)
+                        return fail("no verdict after question 10");
+                    if (f.Label3->Caption() != verdict(after.punteggio))
+                        return fail("verdict not for the score");
+                } else {
+                    const int serie = before.serie % kSets + 1;
+                    if (after.domanda != 1 || after.punteggio != 0 || after.panel ||
+                        after.serie != serie)
+                        return fail("Yes did not start the next set");
+                    if (f.Label5->Tag.toInt() != record_ || f.Label5->isVisible() != (record_ > 0))
+                        return fail("the new game does not show the record kept");
+                }
+                break;
         }
         return true;
     }
@@ -186,17 +213,23 @@ public:
         Form1& f = *form_;
         const int p = form_->engine().Punteggio();
         if (p < 0 || p > 1000 || p % 100 != 0) return fail(QString("score %1").arg(p));
-        if (f.engine().DomandaCorrente() < 0 || f.engine().DomandaCorrente() > 11) return fail(QString("question %1").arg(f.engine().DomandaCorrente()));
+        if (f.engine().DomandaCorrente() < 0 || f.engine().DomandaCorrente() > 11)
+            return fail(QString("question %1").arg(f.engine().DomandaCorrente()));
         if (env_.exits != 0) return fail("the program ended");
         if (!env_.web.opened.isEmpty()) return fail("a web page was opened");
-        if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return fail("a window is left open");
-        if (form_->engine().SerieCorrente() < 1 || form_->engine().SerieCorrente() > kSets) return fail("no question set in use");
-        if (p != 100 * rightInGame_) return fail("score is not 100 for each right answer of this game");
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return fail("a window is left open");
+        if (form_->engine().SerieCorrente() < 1 || form_->engine().SerieCorrente() > kSets)
+            return fail("no question set in use");
+        if (p != 100 * rightInGame_)
+            return fail("score is not 100 for each right answer of this game");
         const int d = f.engine().DomandaCorrente();
         if (d >= 1 && d <= 10) {
-            if (answersInGame_ != d - 1 + int(f.Picture1->isVisible())) return fail("answers do not match the question");
+            if (answersInGame_ != d - 1 + int(f.Picture1->isVisible()))
+                return fail("answers do not match the question");
             if (f.lblTitolo->Caption() != questionTitle(d) ||
-                f.lblDomanda->Caption() != QString("%1 domanda %2").arg(kTags[form_->engine().SerieCorrente() - 1]).arg(d))
+                f.lblDomanda->Caption() !=
+                    QString("%1 domanda %2").arg(kTags[form_->engine().SerieCorrente() - 1]).arg(d))
                 return fail("another question is on show");
         }
         if (d == 11 && answersInGame_ != 10) return fail("verdict without ten answers");
@@ -215,12 +248,14 @@ public:
 
 private:
     State state() const {
-        return {form_->engine().DomandaCorrente(), form_->engine().Punteggio(), form_->engine().SerieCorrente(), form_->Picture1->isVisible()};
+        return {form_->engine().DomandaCorrente(), form_->engine().Punteggio(),
+                form_->engine().SerieCorrente(), form_->Picture1->isVisible()};
     }
 
     // A random point of the widget, in the window's coordinates.
     QPoint pointIn(QWidget* w) {
-        const QPoint local(int(rng_.bounded(qMax(1, w->width()))), int(rng_.bounded(qMax(1, w->height()))));
+        const QPoint local(int(rng_.bounded(qMax(1, w->width()))),
+                           int(rng_.bounded(qMax(1, w->height()))));
         return w->mapTo(form_.get(), local);
     }
 
@@ -230,7 +265,10 @@ private:
         if (kind == Kind::Key)
             s += ' ' + QKeySequence(key).toString();
         else
-            s += QString(" at %1,%2 on %3").arg(at.x()).arg(at.y()).arg(target ? target->objectName() : "nothing");
+            s += QString(" at %1,%2 on %3")
+                     .arg(at.x())
+                     .arg(at.y())
+                     .arg(target ? target->objectName() : "nothing");
         return s + QString(" [question %1, score %2, set %3, panel %4]")
                        .arg(form_->engine().DomandaCorrente())
                        .arg(form_->engine().Punteggio())
@@ -239,14 +277,18 @@ private:
     }
 
     int messageBox(const QString& text, int style, const QString&) {
-        if (text != "Desideri continuare il gioco con altre domande?" || style != (msgbox::Information | msgbox::YesNo)) {
+        if (text != "Desideri continuare il gioco con altre domande?" ||
+            style != (msgbox::Information | msgbox::YesNo)) {
             errors_ << "unexpected message: " + text;
             return msgbox::Ok;
         }
-        // The game just ended: ten answers, one record dialog exactly when the score beat the record.
+        // The game just ended: ten answers, one record dialog exactly when the score beat the
+        // record.
         ++games_;
-        if (answersInGame_ != 10) errors_ << QString("game ended after %1 answers").arg(answersInGame_);
-        if (form_->engine().Punteggio() != 100 * rightInGame_) errors_ << "final score not 100 for each right answer";
+        if (answersInGame_ != 10)
+            errors_ << QString("game ended after %1 answers").arg(answersInGame_);
+        if (form_->engine().Punteggio() != 100 * rightInGame_)
+            errors_ << "final score not 100 for each right answer";
         if (dialogsInGame_ != int(form_->engine().Punteggio() > recordAtStart_))
             errors_ << QString("%1 record dialogs for %2 points against a record of %3")
                            .arg(dialogsInGame_)
@@ -265,8 +307,10 @@ private:
             ++dialogs_;
             ++dialogsInGame_;
             const int score = form_->engine().Punteggio();
-            if (form_->engine().DomandaCorrente() != 11 || answersInGame_ != 10) errors_ << "record dialog before the game ended";
-            if (d->Label1->Caption() != newRecordMessage(score)) errors_ << "record dialog with another message";
+            if (form_->engine().DomandaCorrente() != 11 || answersInGame_ != 10)
+                errors_ << "record dialog before the game ended";
+            if (d->Label1->Caption() != newRecordMessage(score))
+                errors_ << "record dialog with another message";
             if (dialogRng_.bounded(4)) {  // a name, then OK
                 QString name;
                 for (int k = int(dialogRng_.bounded(24)); k > 0; --k)
@@ -275,7 +319,8 @@ private:
                 QTest::mouseClick(d->OKButton, Qt::LeftButton);
                 ++saved_;
                 record_ = score;
-                if (!form_->Label5->isVisible() || form_->Label5->Caption() != newRecordCaption(score, name))
+                if (!form_->Label5->isVisible() ||
+                    form_->Label5->Caption() != newRecordCaption(score, name))
                     errors_ << "record label not updated by OK";
             } else {
                 d->close();
@@ -337,8 +382,8 @@ void TestMonkey::randomPlay() {
     QVERIFY(QTest::qWaitForWindowExposed(&m.form()));
     for (int n = 1; n <= kEvents; ++n)
         if (!m.step(n)) QFAIL(qPrintable(m.report()));
-    qInfo("seed %u: %d events, %d answers, %d games, %d record dialogs (%d saved)", seed, m.events_, m.answers_,
-          m.games_, m.dialogs_, m.saved_);
+    qInfo("seed %u: %d events, %d answers, %d games, %d record dialogs (%d saved)", seed, m.events_,
+          m.answers_, m.games_, m.dialogs_, m.saved_);
     // Enough play that the games, the prompt and the dialog were really reached.
     QVERIFY2(m.games_ >= 5, qPrintable(QString("only %1 games").arg(m.games_)));
     QVERIFY2(m.dialogs_ >= 1, "no record dialog in the whole run");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a question set file into the four arrays: order, layouts, short and bad files.
 #include <QtTest>
 
@@ -66,7 +67,7 @@ bool sameSet(const QuestionSet& a, const QuestionSet& b) {
 
 class TestQuestionSet : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void path();
     void wellFormedFileFillsEntriesInOrder();
     void layoutsReadAlike_data();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quiz engine with no window at all: whole games, right and wrong answers, the end
 // of a game with and without a record, going on or not, the rotation of the sets and a
 // record that cannot be saved.
@@ -17,7 +18,8 @@ struct Engine {
                                 [this] { return recordPath; }}};
     Engine() {
         for (int s = 1; s <= 4; ++s)
-            folder.write(QString("D%1.dat").arg(s), fixtures::questionSet(QString("set%1").arg(s), kSolutions));
+            folder.write(QString("D%1.dat").arg(s),
+                         fixtures::questionSet(QString("set%1").arg(s), kSolutions));
     }
     QuestionShown start() {
         engine.load();
@@ -28,10 +30,12 @@ struct Engine {
         for (int q = 0; q < 10; ++q) {
             const int choice = right[q] == '1' ? kSolutions[q] - 1 : kSolutions[q] % 3;
             const std::optional<AnswerJudged> judged = engine.answer(choice);
-            if (!judged || judged->right != (right[q] == '1')) qFatal("question %d judged wrongly", q + 1);
+            if (!judged || judged->right != (right[q] == '1'))
+                qFatal("question %d judged wrongly", q + 1);
             if (engine.proceed() != Proceed::NextQuestion) qFatal("the game ended early");
             const NextStep next = engine.NuovaDomanda();
-            if (q < 9 && !std::holds_alternative<QuestionShown>(next)) qFatal("no question %d", q + 2);
+            if (q < 9 && !std::holds_alternative<QuestionShown>(next))
+                qFatal("no question %d", q + 2);
             if (q == 9) return std::get<GameOver>(next);
         }
         return {};
@@ -117,10 +121,10 @@ void TestQuizEngine::endOfGame_data() {
     QTest::addColumn<bool>("newRecord");
     QTest::addColumn<QString>("verdictStart");
     QTest::addRow("no record yet, 700") << QByteArray() << "1111111000" << true << "Hai risposto";
-    QTest::addRow("beats 700 with 800") << QByteArray("Record: 700 A\r\n700\r\n 4 \r\n") << "1111111100" << true
-                                        << "\rComplimenti!!!";
-    QTest::addRow("equals 700") << QByteArray("Record: 700 A\r\n700\r\n 4 \r\n") << "1111111000" << false
-                                << "Hai risposto";
+    QTest::addRow("beats 700 with 800") << QByteArray("Record: 700 A\r\n700\r\n 4 \r\n")
+                                        << "1111111100" << true << "\rComplimenti!!!";
+    QTest::addRow("equals 700") << QByteArray("Record: 700 A\r\n700\r\n 4 \r\n") << "1111111000"
+                                << false << "Hai risposto";
     QTest::addRow("zero is no record") << QByteArray() << "0000000000" << false << "\rNon conosci";
 }
 
@@ -135,7 +139,8 @@ void TestQuizEngine::endOfGame() {
     const GameOver over = e.play(answers);
     QCOMPARE(over.newRecord, newRecord);
     QVERIFY2(over.verdict.startsWith(verdictStart), qPrintable(over.verdict));
-    QCOMPARE(over.recordMessage, QString("Hai fatto un nuovo record!\r%1 PUNTI!!!").arg(answers.count('1') * 100));
+    QCOMPARE(over.recordMessage,
+             QString("Hai fatto un nuovo record!\r%1 PUNTI!!!").arg(answers.count('1') * 100));
 }
 
 void TestQuizEngine::savedRecordIsReadBack() {
@@ -146,14 +151,16 @@ void TestQuizEngine::savedRecordIsReadBack() {
     QCOMPARE(e.engine.record().caption, QString("Record: 1000 Giovanni Battist"));
     QVERIFY(e.engine.record().visible);
     QCOMPARE(e.engine.record().tag, QString());  // the file gives the new score at the next load
-    QCOMPARE(e.folder.read("Record.dat"), QByteArray("Record: 1000 Giovanni Battist\r\n1000\r\n 1 \r\n"));
+    QCOMPARE(e.folder.read("Record.dat"),
+             QByteArray("Record: 1000 Giovanni Battist\r\n1000\r\n 1 \r\n"));
     QCOMPARE(e.engine.proceed(), Proceed::AskToContinue);
     QVERIFY(e.engine.continueGame());
     e.engine.load();
     QCOMPARE(e.engine.record().tag, QString("1000"));
     QVERIFY(e.engine.record().visible);
     QCOMPARE(e.engine.SerieCorrente(), 2);
-    QCOMPARE(e.folder.read("Record.dat"), QByteArray("Record: 1000 Giovanni Battist\r\n1000\r\n 2 \r\n"));
+    QCOMPARE(e.folder.read("Record.dat"),
+             QByteArray("Record: 1000 Giovanni Battist\r\n1000\r\n 2 \r\n"));
 }
 
 void TestQuizEngine::continueOrNot() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record file: its three lines read and written, set rotation, label visibility, names.
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,7 +12,7 @@
 
 class TestRecordFile : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void nextSerie_data();
     void nextSerie();
     void labelVisible_data();
@@ -192,17 +193,22 @@ void TestRecordFile::recordName_data() {
     const QString eDecomposed = QString("e") + QChar(0x0301);
     const QString qAcute = QString("q") + QChar(0x0301);  // has no composed form
     const QString emoji = QString::fromUtf8("😀");
-    const QString family = QString::fromUtf8("👨‍👩‍👧");  // three people joined: five code points
+    const QString family =
+        QString::fromUtf8("👨‍👩‍👧");  // three people joined: five code points
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QByteArray>("stored");
     QTest::addRow("shorter kept") << "Anna" << QByteArray("Anna");
     QTest::addRow("exactly 16") << "ABCDEFGHIJKLMNOP" << QByteArray("ABCDEFGHIJKLMNOP");
     QTest::addRow("20 cut to 16") << "ABCDEFGHIJKLMNOPQRST" << QByteArray("ABCDEFGHIJKLMNOP");
     QTest::addRow("empty") << "" << QByteArray();
-    QTest::addRow("accents kept") << QString::fromUtf8("Niccolò €") << QByteArray("Niccol\xF2 \x80");
-    QTest::addRow("composed after normalising") << eDecomposed.repeated(20) << QByteArray(16, '\xE9');
-    QTest::addRow("a mark with no composed form") << qAcute.repeated(10) << QByteArray("q?").repeated(8);
-    QTest::addRow("emoji") << "Anna " + emoji.repeated(20) << QByteArray("Anna ") + QByteArray(11, '?');
+    QTest::addRow("accents kept") << QString::fromUtf8("Niccolò €")
+                                  << QByteArray("Niccol\xF2 \x80");
+    QTest::addRow("composed after normalising")
+        << eDecomposed.repeated(20) << QByteArray(16, '\xE9');
+    QTest::addRow("a mark with no composed form")
+        << qAcute.repeated(10) << QByteArray("q?").repeated(8);
+    QTest::addRow("emoji") << "Anna " + emoji.repeated(20)
+                           << QByteArray("Anna ") + QByteArray(11, '?');
     QTest::addRow("joined emoji") << family + "Bo" << QByteArray("?????Bo");
     QTest::addRow("line breaks and separators")
         << QString("A") + QChar(13) + QChar(10) + "B" + QChar(0x2028) + "C" + QChar(0x2029) + "D" +
@@ -360,7 +366,9 @@ void TestRecordFile::linkIsNeverFollowed() {
     } else {
         QVERIFY(!QFileInfo::exists(target));
     }
-    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+    QCOMPARE(QDir(elsewhere.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                 .size(),
              targetExists ? 1 : 0);
 }
 

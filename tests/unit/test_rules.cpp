@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's rules: answer and explanation font sizes, verdicts, record comparison, captions.
 #include <QtTest>
 
@@ -5,7 +6,7 @@
 
 class TestRules : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void answerStyle_data();
     void answerStyle();
     void explanationPointSize_data();

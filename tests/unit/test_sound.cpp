@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without an audio server, play() returns at once and survives any file; the alert is a real sound.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,13 +34,13 @@ QByteArray toneWav(double seconds) {
 
 class TestSound : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void initTestCase();
     void noDeviceReturnsAtOnce_data();
     void noDeviceReturnsAtOnce();
     void alertIsShortAndAudible();
 
-  private:
+private:
     QTemporaryDir dir_;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash closes once, on its 101st tick or on a click, and reports a failed load.
 #include <sys/stat.h>
 
@@ -42,11 +43,11 @@ Q_DECLARE_METATYPE(frmAvvio::LoadFault)
 class TestSplash : public QObject {
     Q_OBJECT
 
-  private:
+private:
     std::unique_ptr<TestServices> env;
     int answer = msgbox::Yes;
 
-  private Q_SLOTS:
+private Q_SLOTS:
     void init() {
         env = std::make_unique<TestServices>();
         env->folder.write("splash.png", splashPicture());
@@ -160,13 +161,17 @@ class TestSplash : public QObject {
             expectedMessage("Variabile oggetto o variabile del blocco With non impostata", 91);
         const QString overflow = expectedMessage("Overflow", 6);
         QTest::addRow("creation fails, go on")
-            << frmAvvio::LoadFault::CreatingTheLayeredWindow << int(msgbox::Yes) << QStringList{noMemory, noObject} << 0 << false;
+            << frmAvvio::LoadFault::CreatingTheLayeredWindow << int(msgbox::Yes)
+            << QStringList{noMemory, noObject} << 0 << false;
         QTest::addRow("creation fails, end")
-            << frmAvvio::LoadFault::CreatingTheLayeredWindow << int(msgbox::No) << QStringList{noMemory} << 1 << false;
+            << frmAvvio::LoadFault::CreatingTheLayeredWindow << int(msgbox::No)
+            << QStringList{noMemory} << 1 << false;
         QTest::addRow("painting fails, go on")
-            << frmAvvio::LoadFault::ApplyingThePicture << int(msgbox::Yes) << QStringList{overflow} << 0 << true;
+            << frmAvvio::LoadFault::ApplyingThePicture << int(msgbox::Yes) << QStringList{overflow}
+            << 0 << true;
         QTest::addRow("painting fails, end")
-            << frmAvvio::LoadFault::ApplyingThePicture << int(msgbox::No) << QStringList{overflow} << 1 << true;
+            << frmAvvio::LoadFault::ApplyingThePicture << int(msgbox::No) << QStringList{overflow}
+            << 1 << true;
     }
     void loadErrorIsReported() {
         QFETCH(frmAvvio::LoadFault, fault);
@@ -200,9 +205,7 @@ class TestSplash : public QObject {
         bool watchdogFired = false;
         QTimer watchdog;
         watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, [&] {
-            watchdogFired = true;
-        });
+        connect(&watchdog, &QTimer::timeout, [&] { watchdogFired = true; });
         watchdog.start(20000);
 
         auto* splash = new frmAvvio(env->services());

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up order (instance check, hourglass, splash, hidden load, wait, show) and
 // the refusal of a second instance.
 #include <QtTest>
 
-#include "platform/singleinstance.h"
 #include "app/startup.h"
+#include "platform/singleinstance.h"
 
 namespace {
 struct Recorder {
@@ -48,8 +49,8 @@ private Q_SLOTS:
 void TestStartup::orderWithSplash() {
     Recorder r;
     QVERIFY(runStartup(r.steps()));
-    QCOMPARE(r.calls, QStringList({"check", "hourglass", "splash", "load", "events", "events", "events", "unload",
-                                   "show", "default"}));
+    QCOMPARE(r.calls, QStringList({"check", "hourglass", "splash", "load", "events", "events",
+                                   "events", "unload", "show", "default"}));
 }
 
 void TestStartup::noSplashStillShowsTheWindow() {
@@ -57,7 +58,8 @@ void TestStartup::noSplashStillShowsTheWindow() {
     r.splashExists = false;
     QVERIFY(runStartup(r.steps()));
     // One pass of events always happens, then the start-up goes on.
-    QCOMPARE(r.calls, QStringList({"check", "hourglass", "splash", "load", "events", "unload", "show", "default"}));
+    QCOMPARE(r.calls, QStringList({"check", "hourglass", "splash", "load", "events", "unload",
+                                   "show", "default"}));
 }
 
 void TestStartup::secondInstanceIsRefusedAndLeavesNoTrace() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The WAV reader: which files it accepts, and the format, length and samples it gives back.
 #include <QFile>
 #include <QTemporaryDir>
@@ -51,7 +52,7 @@ QByteArray riff(const QByteArray& chunks) {
 
 class TestWavFile : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void accepted_data();
     void accepted();
     void refused_data();

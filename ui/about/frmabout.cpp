@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/about/frmabout.h"
 
 #include <QCloseEvent>
@@ -134,7 +135,8 @@ frmAbout::frmAbout(QWidget* mainWindow, const Services& services)
     lblHomePage->setAutoSize(true);
     lblHomePage->setCaption(makerHomePage().toString());
     if (const auto hand = loadPointer(
-            services_.folders ? dataFilePath(services_.folders->dataFolder(), "Indica.ico") : QString()))
+            services_.folders ? dataFilePath(services_.folders->dataFolder(), "Indica.ico")
+                              : QString()))
         lblHomePage->setCursor(*hand);
 
     // Clicks that close the window; the logo, "Home Page:", the panel and the rule

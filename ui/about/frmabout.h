@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information window: title, release, description and credits that scroll without end.
 #pragma once
 
@@ -10,7 +11,7 @@
 class QTimer;
 
 class frmAbout : public QWidget {
-  public:
+public:
     // Hides the main window and shows a freshly loaded information window with its
     // texts; closing it brings the main window back. The window deletes itself.
     static frmAbout* open(QWidget* mainWindow, const Services& services);
@@ -37,12 +38,12 @@ class frmAbout : public QWidget {
     // Added to the rights line at each opening.
     static constexpr const char* kRightsSuffix = " 2024-2026";
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-  private:
+private:
     void Form_Load();
     void closeWindow();
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the labels lay out their text: lines broken at word boundaries, and inside a
 // word that is longer than the line, so every character can be read. The game's
 // labels draw with it and the question set checker measures with it.

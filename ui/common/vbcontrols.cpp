@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/vbcontrols.h"
 
 #include <QAccessible>
@@ -101,7 +102,11 @@ void VbImage::setPicture(const QPixmap& picture) {
 }
 
 VbShape::VbShape(QWidget* parent, QColor fill, QColor border, int borderWidth, int radius)
-    : VbControl<QWidget>(parent), fill_(fill), border_(border), borderWidth_(borderWidth), radius_(radius) {
+    : VbControl<QWidget>(parent),
+      fill_(fill),
+      border_(border),
+      borderWidth_(borderWidth),
+      radius_(radius) {
     // A shape is only drawn: the pointer over it is over whatever lies beneath.
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

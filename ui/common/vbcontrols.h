@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small set of controls the windows are built from: labels, images, rounded
 // shapes and picture boxes, each placed in twips, with a tag text, a click and a
 // pointer-move callback. Every control takes the pointer moves over its own box,
@@ -20,7 +21,8 @@ public:
     void press(const QMouseEvent* e) { pressed_ = e->button() == Qt::LeftButton; }
     // Whether this release ends a click inside area.
     bool release(const QMouseEvent* e, const QRect& area) {
-        const bool click = pressed_ && e->button() == Qt::LeftButton && area.contains(e->position().toPoint());
+        const bool click =
+            pressed_ && e->button() == Qt::LeftButton && area.contains(e->position().toPoint());
         pressed_ = false;
         return click;
     }
@@ -39,9 +41,18 @@ public:
     float Top() const { return top_; }
     float Width() const { return width_; }
     float Height() const { return height_; }
-    void setLeft(float v) { left_ = v; place(); }
-    void setTop(float v) { top_ = v; place(); }
-    void setWidth(float v) { width_ = v; place(); }
+    void setLeft(float v) {
+        left_ = v;
+        place();
+    }
+    void setTop(float v) {
+        top_ = v;
+        place();
+    }
+    void setWidth(float v) {
+        width_ = v;
+        place();
+    }
     void setTwips(float left, float top, float width, float height) {
         left_ = left, top_ = top, width_ = width, height_ = height;
         place();
@@ -55,7 +66,8 @@ protected:
     void place() {
         // Edges are rounded, not sizes, so neighbours stay neighbours.
         const int x = twipsToPixels(left_), y = twipsToPixels(top_);
-        Base::setGeometry(x, y, twipsToPixels(left_ + width_) - x, twipsToPixels(top_ + height_) - y);
+        Base::setGeometry(x, y, twipsToPixels(left_ + width_) - x,
+                          twipsToPixels(top_ + height_) - y);
     }
     void mouseMoveEvent(QMouseEvent* e) override {
         e->accept();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/layered/layeredwindow.h"
 
 #include <QEvent>
@@ -14,10 +15,10 @@ namespace {
 
 // Paints the window from the image in place of its own painting.
 class ImagePainter : public QObject {
-  public:
+public:
     ImagePainter(QWidget* window, const QImage& image) : window_(window), image_(image) {}
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != window_ || event->type() != QEvent::Paint) return false;
         QPainter p(window_);
@@ -27,7 +28,7 @@ class ImagePainter : public QObject {
         return true;
     }
 
-  private:
+private:
     QWidget* window_;
     const QImage& image_;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gives a top-level window the look of a PNG image with per-pixel transparency.
 #pragma once
 
@@ -10,7 +11,7 @@ class QObject;
 class QWidget;
 
 class LayeredWindow {
-  public:
+public:
     // boxes: where a picture decoder that is missing altogether is reported.
     explicit LayeredWindow(MessageBoxes* boxes = nullptr);
     ~LayeredWindow();
@@ -29,7 +30,7 @@ class LayeredWindow {
     // The window's appearance, kept from MakeTrans to UnloadPNGForm (null otherwise).
     const QImage& offscreenImage() const { return offscreen_; }
 
-  private:
+private:
     QImage offscreen_;
     std::unique_ptr<QObject> painter_;
 };

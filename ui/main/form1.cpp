@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/form1.h"
 
 #include <QAccessible>
@@ -119,7 +120,8 @@ void Form1::Label1_Click(int index) {
     play(judged->sound);
     Label2->setCaption(judged->scoreCaption);
     Label3->setCaption(judged->explanation);
-    if (judged->explanationPoints) Label3->setFontSize(static_cast<float>(*judged->explanationPoints));
+    if (judged->explanationPoints)
+        Label3->setFontSize(static_cast<float>(*judged->explanationPoints));
     Picture1->setPicture(Image3->Picture());
     describePanel();
     Picture1->show();
@@ -162,10 +164,11 @@ void Form1::Label4_Click() {
         NuovaDomanda();
         return;
     }
-    const int answer = services_.boxes ? services_.boxes->show("Desideri continuare il gioco con altre domande?",
-                                                                msgbox::Information | msgbox::YesNo,
-                                                                "Continuare?", this)
-                                       : msgbox::Yes;
+    const int answer =
+        services_.boxes
+            ? services_.boxes->show("Desideri continuare il gioco con altre domande?",
+                                    msgbox::Information | msgbox::YesNo, "Continuare?", this)
+            : msgbox::Yes;
     if (answer == msgbox::No) {
         if (services_.endProgram) services_.endProgram();
         return;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the main window: its controls, back to front, with their places, looks and
 // handlers, and its menus.
 #include <QMenuBar>
@@ -11,8 +12,8 @@ using namespace form1geometry;
 namespace {
 const QString kComic = QString::fromLatin1(kTextFont);
 
-VbLabel* label(QWidget* parent, float l, float t, float w, float h, const QString& caption, const QString& family,
-               float points, int weight, QColor color, Qt::Alignment align) {
+VbLabel* label(QWidget* parent, float l, float t, float w, float h, const QString& caption,
+               const QString& family, float points, int weight, QColor color, Qt::Alignment align) {
     auto* c = new VbLabel(parent);
     c->setFont(family, points, weight);
     c->setForeColor(color);
@@ -22,8 +23,8 @@ VbLabel* label(QWidget* parent, float l, float t, float w, float h, const QStrin
     return c;
 }
 
-VbImage* image(QWidget* parent, float l, float t, float w, float h, bool stretch, const QString& picture,
-               bool visible) {
+VbImage* image(QWidget* parent, float l, float t, float w, float h, bool stretch,
+               const QString& picture, bool visible) {
     auto* c = new VbImage(parent, stretch);
     c->setTwips(l, t, w, h);
     if (!picture.isEmpty()) c->setPicture(loadPicture(picture));
@@ -48,17 +49,21 @@ void Form1::buildControls() {
     Shape2->setTwips(6180, 780, 6495, 2625);
     Shape1 = new VbShape(w, QColor(0xFF, 0xC0, 0x80), QColor(0xFF, 0x80, 0x00), 5, 18);
     Shape1->setTwips(6180, 300, 6495, 855);
-    Image2 = image(w, kColumn.left, kColumn.top, kColumn.width, kColumn.height, false, QString(), false);
-    lblDomanda = label(w, kQuestion.left, kQuestion.top, kQuestion.width, kQuestion.height, "Domanda", kComic, 24, 400, QColor(0xFF, 0, 0), Qt::AlignHCenter);
-    lblTitolo = label(w, 8250, 360, 2925, 675, QString(), "Arial Black", 24, 900, QColor(0xC0, 0, 0),
-                      Qt::AlignHCenter);
+    Image2 =
+        image(w, kColumn.left, kColumn.top, kColumn.width, kColumn.height, false, QString(), false);
+    lblDomanda = label(w, kQuestion.left, kQuestion.top, kQuestion.width, kQuestion.height,
+                       "Domanda", kComic, 24, 400, QColor(0xFF, 0, 0), Qt::AlignHCenter);
+    lblTitolo = label(w, 8250, 360, 2925, 675, QString(), "Arial Black", 24, 900,
+                      QColor(0xC0, 0, 0), Qt::AlignHCenter);
     lblTitolo->setAutoSize(true, VbLabel::AutoSizeAnchor::Centre);
     lblTitolo->setCaption("Domanda 1");
     for (int i = 0; i < kAnswers; ++i) {
         const float top = kAnswerButtonTops[i];
-        Pulsante1[i] = image(w, kAnswerButton.left, top, kAnswerButton.width, kAnswerButton.height, false, QString(), true);
-        Label1[i] = label(w, kAnswerText.left, top + kAnswerText.top - kAnswerButton.top, kAnswerText.width, kAnswerText.height, "Risposta", kComic, 15.75f, 400, QColor(0xFF, 0, 0),
-                          Qt::AlignHCenter);
+        Pulsante1[i] = image(w, kAnswerButton.left, top, kAnswerButton.width, kAnswerButton.height,
+                             false, QString(), true);
+        Label1[i] = label(w, kAnswerText.left, top + kAnswerText.top - kAnswerButton.top,
+                          kAnswerText.width, kAnswerText.height, "Risposta", kComic, 15.75f, 400,
+                          QColor(0xFF, 0, 0), Qt::AlignHCenter);
         Pulsante1[i]->setObjectName(QString("Pulsante1_%1").arg(i));
         Label1[i]->setObjectName(QString("Label1_%1").arg(i));
         Pulsante1[i]->onClick = [this, i] { Pulsante1_Click(i); };
@@ -68,10 +73,12 @@ void Form1::buildControls() {
     }
     PicOn = image(w, 13050, 6150, 3465, 1275, true, "button_on.jpg", false);
     PicOff = image(w, 13110, 4590, 3465, 1275, true, "button_off.jpg", false);
-    Label2 = label(w, 270, 6480, 4785, 885, "Punti: 0", kComic, 24, 700, QColor(0x28, 0x56, 0x93), Qt::AlignHCenter);
+    Label2 = label(w, 270, 6480, 4785, 885, "Punti: 0", kComic, 24, 700, QColor(0x28, 0x56, 0x93),
+                   Qt::AlignHCenter);
     Image1 = image(w, 270, 300, 4770, 4920, false, "portrait.jpg", true);
     Image1->setAccessibleName("Stellaro");
-    Label5 = label(w, 450, 7710, 4725, 1485, "Record: 0", kComic, 24, 700, QColor(0xC0, 0x40, 0x00), Qt::AlignHCenter);
+    Label5 = label(w, 450, 7710, 4725, 1485, "Record: 0", kComic, 24, 700, QColor(0xC0, 0x40, 0x00),
+                   Qt::AlignHCenter);
     Label5->setVisible(false);
     Image3 = image(w, 12870, 360, 1410, 1320, true, "panel.jpg", false);
     Image4 = image(w, 12870, 1740, 1410, 1320, true, "panel_lit.jpg", false);
@@ -85,19 +92,23 @@ void Form1::buildControls() {
     Picture1->setTwips(kPanel.left, kPanel.top, kPanel.width, kPanel.height);
     Picture1->setVisible(false);
     Picture1->onMouseMove = [this] { Picture1_MouseMove(); };
-    Label3 = label(Picture1, kExplanation.left, kExplanation.top, kExplanation.width, kExplanation.height, "Label3", kComic, 11.25f, 400, QColor(0x42, 0x24, 0x04),
+    Label3 = label(Picture1, kExplanation.left, kExplanation.top, kExplanation.width,
+                   kExplanation.height, "Label3", kComic, 11.25f, 400, QColor(0x42, 0x24, 0x04),
                    Qt::AlignLeft);
     Label3->onMouseMove = [this] { Label3_MouseMove(); };
-    Label4 = label(Picture1, kContinueArrow.left, kContinueArrow.top, kContinueArrow.width, kContinueArrow.height, " ", QString(), 8.25f, 400, Qt::black, Qt::AlignLeft);
+    Label4 = label(Picture1, kContinueArrow.left, kContinueArrow.top, kContinueArrow.width,
+                   kContinueArrow.height, " ", QString(), 8.25f, 400, Qt::black, Qt::AlignLeft);
     Label4->setToolTip(" Prosegui ");
     Label4->setAccessibleName("Prosegui");
     Label4->onMouseMove = [this] { Label4_MouseMove(); };
     Label4->onClick = [this] { Label4_Click(); };
 
-    const QList<QObject*> named = {Picture1, Label4, Label3, Image6, Image5, Image4, Image3, Label5, Image1,
-                                   Label2,   PicOff, PicOn,  lblTitolo, lblDomanda, Image2, Shape1, Shape2};
-    const char* names[] = {"Picture1", "Label4", "Label3",    "Image6",     "Image5", "Image4", "Image3", "Label5", "Image1",
-                           "Label2",   "PicOff", "PicOn",     "lblTitolo",  "lblDomanda", "Image2", "Shape1", "Shape2"};
+    const QList<QObject*> named = {Picture1,  Label4,     Label3, Image6, Image5, Image4,
+                                   Image3,    Label5,     Image1, Label2, PicOff, PicOn,
+                                   lblTitolo, lblDomanda, Image2, Shape1, Shape2};
+    const char* names[] = {"Picture1",  "Label4",     "Label3", "Image6", "Image5", "Image4",
+                           "Image3",    "Label5",     "Image1", "Label2", "PicOff", "PicOn",
+                           "lblTitolo", "lblDomanda", "Image2", "Shape1", "Shape2"};
     for (int i = 0; i < named.size(); ++i) named[i]->setObjectName(names[i]);
 }
 
@@ -116,9 +127,11 @@ void Form1::buildMenus() {
     mnuFile = menu("mnuFile", "&File");
     mnuEsci = item(mnuFile, "mnuEsci", "&Esci");
     mnuCollabora = menu("mnuCollabora", "&Collabora");
-    mnuInviaDomanda = item(mnuCollabora, "mnuInviaDomanda", "&Inviaci una domanda da inserire nel gioco...");
+    mnuInviaDomanda =
+        item(mnuCollabora, "mnuInviaDomanda", "&Inviaci una domanda da inserire nel gioco...");
     mnuDonazione = menu("mnuDonazione", "&Donazione");
-    mnuFaiDonazione = item(mnuDonazione, "mnuFaiDonazione", "&Fai una donazione per lo sviluppo del programma...");
+    mnuFaiDonazione = item(mnuDonazione, "mnuFaiDonazione",
+                           "&Fai una donazione per lo sviluppo del programma...");
     mnuHelp = menu("mnuHelp", "&?");
     mnuAggiornamenti = item(mnuHelp, "mnuAggiornamenti", "&Controlla se ci  sono aggiornamenti...");
     r0 = mnuHelp->addSeparator();
@@ -131,4 +144,3 @@ void Form1::buildMenus() {
     connect(mnuAggiornamenti, &QAction::triggered, this, &Form1::mnuAggiornamenti_Click);
     connect(mnuInformazioni, &QAction::triggered, this, &Form1::mnuInformazioni_Click);
 }
-

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's measures that more than the window itself needs: the boxes its
 // texts are laid out in (the question set checker measures texts in them) and the
 // layout's constants. Twips, 15 to a pixel.

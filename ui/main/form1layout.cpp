@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's layout: its outer size in twips, its least size, and the question
 // area centred on the content column whatever the window's width.
 #include <QHideEvent>
@@ -95,7 +96,8 @@ void Form1::resizeEvent(QResizeEvent* event) {
 void Form1::Form_Resize() {
     frameAtLayout_ = frameSize();
     // A minimized or maximized window may refuse a new size; the content is laid out all the same.
-    const bool sizable = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    const bool sizable =
+        !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     if (sizable && outerWidth() < kMinOuterWidth) setOuterWidth(kMinOuterWidth);
     if (sizable && outerHeight() < kMinOuterHeight) setOuterHeight(kMinOuterHeight);
     const float w2 = Image2->Width();
@@ -114,8 +116,8 @@ void Form1::Form_Resize() {
         const float column = Image2->Width();
         const float button = Pulsante1[i]->Width();
         const float left = Image2->Left();
-        Pulsante1[i]->setLeft(std::floor((column - button) / 2) + left + static_cast<float>(i) * kAnswerRowStep);
+        Pulsante1[i]->setLeft(std::floor((column - button) / 2) + left +
+                              static_cast<float>(i) * kAnswerRowStep);
         Label1[i]->setLeft(Pulsante1[i]->Left() + kAnswerTextOffset);
     }
 }
-

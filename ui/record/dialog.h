@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The new record dialog: the player types a name and confirms it with OK.
 #pragma once
 
@@ -27,5 +28,4 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash window shown during start-up: the picture Files/splash.png with its
 // transparency, for about two seconds or until it is clicked.
 #pragma once
@@ -15,7 +16,7 @@ class QTimer;
 
 class frmAvvio : public QWidget {
     Q_OBJECT
-  public:
+public:
     // Builds the window and runs its load: the picture is applied and the timer
     // started before the window is first shown. A fault makes a part of the load fail,
     // for tests of its error reports.
@@ -38,15 +39,15 @@ class frmAvvio : public QWidget {
         int number = 0;
     };
 
-  Q_SIGNALS:
+Q_SIGNALS:
     // Sent once, when the splash closes.
     void closed();
 
-  protected:
+protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-  private:
+private:
     void Form_Load();
     // Shows the load's error message; false when the program is to end.
     bool reportLoadError(const LoadError& error);
