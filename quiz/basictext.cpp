@@ -2,7 +2,6 @@
 #include "quiz/basictext.h"
 
 #include <QHash>
-#include <QStringDecoder>
 #include <utility>
 
 namespace basic {
@@ -11,6 +10,16 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEndChar(char c) { return c == '\r' || c == '\n'; }
+
+// Windows-1252 is Latin-1 but for 0x80-0x9F, where it has typographic signs; the five
+// bytes it leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the control
+// characters of the same number, as the system's decoder reads them. The code page is
+// written here rather than asked of ICU, whose converter costs the program a megabyte
+// of memory and milliseconds at start-up to read a few hundred bytes.
+constexpr char16_t kHighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // Unicode code point -> byte, built from the decoder itself so that encoding is
 // its exact inverse. QStringEncoder would write 0x1A for what it cannot map, and a
@@ -30,8 +39,13 @@ const QHash<char32_t, char>& encodeTable() {
 }  // namespace
 
 QString decode1252(const QByteArray& bytes) {
-    QStringDecoder decoder("windows-1252");
-    return decoder.decode(bytes);
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = QChar(b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : char16_t(b));
+    }
+    return text;
 }
 
 QByteArray encode1252(const QString& text) {

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void encode_data();
     void encode();
     void everyByteRoundTrips();
+    void everyByteAsTheSystemDecoderReadsIt();
     void numberLine_data();
     void numberLine();
     void textLine_data();
@@ -200,6 +201,20 @@ void TestBasicText::everyByteRoundTrips() {
     QByteArray all;
     for (int b = 0; b < 256; ++b) all.append(char(b));
     QCOMPARE(basic::encode1252(basic::decode1252(all)), all);
+}
+
+void TestBasicText::everyByteAsTheSystemDecoderReadsIt() {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(char(b));
+    QStringDecoder system("windows-1252");
+    QVERIFY(system.isValid());
+    const QString expected = system.decode(all);
+    const QString decoded = basic::decode1252(all);
+    QCOMPARE(decoded.size(), 256);
+    for (int b = 0; b < 256; ++b)
+        QVERIFY2(decoded.at(b) == expected.at(b),
+                 qPrintable(QString::asprintf("byte 0x%02X: U+%04X, the system reads U+%04X", b,
+                                              decoded.at(b).unicode(), expected.at(b).unicode())));
 }
 
 void TestBasicText::numberLine_data() {
