@@ -87,7 +87,7 @@ int runProgram(int argc, char** argv) {
     steps.showSplash = [&] {
         try {
             splash = new frmAvvio(services);  // its load may offer to end the program
-            splash->show();
+            splash->showAtOnce();
             // The icon of the program's other windows: its pictures are decoded once
             // the splash is on its way, not before.
             QApplication::setWindowIcon(applicationIcon());

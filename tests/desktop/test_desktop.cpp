@@ -151,6 +151,33 @@ private Q_SLOTS:
             qPrintable(state.join(' ')));
     }
 
+    // Once shown, the splash is on screen with its picture before anything else happens:
+    // the main window loads while it shows. Nothing here lets Qt handle events after
+    // showAtOnce(): xwininfo and the screen grab ask the X server directly.
+    void splashOnScreenOnceShown() {
+        TestServices env;
+        env.folder.copyShipped({"splash.png"});
+        frmAvvio splash(env.services());
+        splash.ContatoreSplash = -30000;
+        const QImage picture(env.folder.file("splash.png"));
+        QVERIFY(!picture.isNull());
+        splash.showAtOnce();
+        const QString info = run("xwininfo", {"-id", QString::number(splash.winId())});
+        QVERIFY2(info.contains("Map State: IsViewable"), qPrintable(info));
+        const QPoint at = clientOnScreen(&splash);
+        const QPoint centre(picture.width() / 2, picture.height() / 2);
+        const QColor expected = picture.pixelColor(centre);
+        QCOMPARE(expected.alpha(), 255);  // a point the picture covers
+        const QColor seen = QGuiApplication::primaryScreen()
+                                ->grabWindow(0, at.x() + centre.x(), at.y() + centre.y(), 1, 1)
+                                .toImage()
+                                .pixelColor(0, 0);
+        QVERIFY2(
+            qAbs(seen.red() - expected.red()) <= 2 && qAbs(seen.green() - expected.green()) <= 2 &&
+                qAbs(seen.blue() - expected.blue()) <= 2,
+            qPrintable(QString("seen %1, the picture has %2").arg(seen.name(), expected.name())));
+    }
+
     // The information window and the record dialog have no taskbar entry; the main window has one.
     void onlyTheMainWindowInTheTaskbar() {
         MainWindow m;

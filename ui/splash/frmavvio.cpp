@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/splash/frmavvio.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -94,6 +97,24 @@ bool frmAvvio::reportLoadError(const LoadError& error) {
         return true;
     if (services_.endProgram) services_.endProgram();
     return false;
+}
+
+void frmAvvio::showAtOnce() {
+    constexpr int kLongestWaitMs = 250;
+    show();
+    QWindow* window = windowHandle();
+    if (!window || !isVisible()) return;
+    QElapsedTimer clock;
+    clock.start();
+    // Wakes the wait up if the window system never shows the window.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    giveUp.start(kLongestWaitMs);
+    while (!window->isExposed() && giveUp.isActive() && clock.elapsed() < kLongestWaitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+    // The first painting, which the exposure asked for, on its way to the screen.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void frmAvvio::Timer1_Timer() {

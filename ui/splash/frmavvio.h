@@ -24,6 +24,12 @@ public:
     explicit frmAvvio(const Services& services, LoadFault fault = LoadFault::None);
     ~frmAvvio() override;
 
+    // Shows the splash and returns once the window system has it on screen, painted (or
+    // after a quarter of a second at most), so that it is there while the main window
+    // loads. A plain show() would reach the screen only when events are next handled.
+    // Input waits for later.
+    void showAtOnce();
+
     void Timer1_Timer();
     void Form_Click();
     bool timerActive() const;
