@@ -69,6 +69,10 @@ OutputResult playOnOutput(const WavSound& sound, const std::atomic<bool>& givenU
     static std::once_flag quiet;
     std::call_once(quiet, [] { snd_lib_error_set_handler(logAlsaError); });
 
+    const Clock::time_point opening = Clock::now();
+    const auto msSinceOpening = [&opening] {
+        return std::chrono::duration<double, std::milli>(Clock::now() - opening).count();
+    };
     snd_pcm_t* pcm = nullptr;
     int err = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0);
     if (err < 0) {
@@ -92,8 +96,8 @@ OutputResult playOnOutput(const WavSound& sound, const std::atomic<bool>& givenU
     if (snd_pcm_get_params(pcm, &bufferFrames, &periodFrames) < 0 || periodFrames == 0)
         return OutputResult::Failed;
     qCDebug(lcSound) << "playing" << sound.frameCount() << "frames of" << sound.channels << "x"
-                     << sound.sampleRate << "Hz, buffer" << bufferFrames << "period"
-                     << periodFrames;
+                     << sound.sampleRate << "Hz, buffer" << bufferFrames << "period" << periodFrames
+                     << "; open after" << msSinceOpening() << "ms";
 
     // A little silence after the sound pushes its last frames through the resampler of
     // a sound server, which holds back a few frames of a sound at another rate (8 ms of
@@ -121,12 +125,14 @@ OutputResult playOnOutput(const WavSound& sound, const std::atomic<bool>& givenU
         written += done;
     }
     if (givenUp) return OutputResult::Failed;
+    qCDebug(lcSound) << "all written after" << msSinceOpening() << "ms";
     // Waits until the device has played all it was given.
     err = snd_pcm_drain(pcm);
     if (err < 0) {
         qCDebug(lcSound) << "output failed at the end:" << snd_strerror(err);
         return OutputResult::Failed;
     }
+    qCDebug(lcSound) << "drained after" << msSinceOpening() << "ms";
     // Never less than the sound's own length: a device may say it is done when it has
     // only taken the last of the sound, not yet played it.
     const auto rest = std::chrono::microseconds(sound.durationUSecs()) - (Clock::now() - started);
