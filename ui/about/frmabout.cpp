@@ -27,14 +27,7 @@ constexpr int kTickMs = 10;
 
 const QColor kBlue(0x02, 0x5C, 0xCA);
 
-QIcon sunIcon() {
-    QIcon icon;
-    for (int size : {32, 48, 64}) {
-        const QString path = QString(":/pictures/sun_%1.png").arg(size);
-        if (QFile::exists(path)) icon.addFile(path, QSize(size, size));
-    }
-    return icon;
-}
+QIcon sunIcon() { return iconFromPictures("sun_%1.png", {32, 48, 64}); }
 }  // namespace
 
 frmAbout* frmAbout::open(QWidget* mainWindow, const Services& services) {

@@ -1,11 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/pictures.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QImageReader>
 
 #include "base/boundedread.h"
+
+QImage decodePicture(const QByteArray& bytes, const QString& name) {
+    const QByteArray format = QFileInfo(name).suffix().toLower().toLatin1();
+    if (!format.isEmpty()) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, format);
+        reader.setAutoDetectImageFormat(false);
+        QImage picture = reader.read();
+        if (!picture.isNull()) return picture;
+    }
+    return QImage::fromData(bytes);
+}
+
+namespace {
+// A compiled-in picture: the resource is always there, whole and small.
+QPixmap compiledInPicture(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QPixmap();
+    return QPixmap::fromImage(decodePicture(file.readAll(), path));
+}
+}  // namespace
 
 QPixmap loadPicture(const QString& name) {
     const QString path = ":/pictures/" + name;
@@ -14,24 +40,26 @@ QPixmap loadPicture(const QString& name) {
         const int dot = path.lastIndexOf('.');
         const QString hiDpi = path.left(dot) + "@2x" + path.mid(dot);
         if (QFile::exists(hiDpi)) {
-            QPixmap p(hiDpi);
+            QPixmap p = compiledInPicture(hiDpi);
             p.setDevicePixelRatio(2.0);
             return p;
         }
     }
-    return QPixmap(path);
+    return compiledInPicture(path);
+}
+
+QIcon iconFromPictures(const QString& pattern, std::initializer_list<int> sizes) {
+    QIcon icon;
+    for (int size : sizes) {
+        const QString path = ":/pictures/" + pattern.arg(size);
+        if (QFile::exists(path)) icon.addPixmap(compiledInPicture(path));
+    }
+    return icon;
 }
 
 QIcon applicationIcon() {
     // One icon for every window, so its pictures are decoded once.
-    static const QIcon icon = [] {
-        QIcon i;
-        for (int size : {16, 22, 32, 48, 64, 128, 256}) {
-            const QString path = QString(":/pictures/icon_%1.png").arg(size);
-            if (QFile::exists(path)) i.addFile(path, QSize(size, size));
-        }
-        return i;
-    }();
+    static const QIcon icon = iconFromPictures("icon_%1.png", {16, 22, 32, 48, 64, 128, 256});
     return icon;
 }
 
@@ -44,7 +72,7 @@ void installFontSubstitutes() {
 
 QImage readPictureFile(const QString& path) {
     const std::optional<QByteArray> bytes = basic::readSmallFile(path, kMaxPictureFileSize);
-    return bytes ? QImage::fromData(*bytes) : QImage();
+    return bytes ? decodePicture(*bytes, path) : QImage();
 }
 
 std::optional<QCursor> loadPointer(const QString& path) {

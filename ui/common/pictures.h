@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QString>
+#include <initializer_list>
 #include <optional>
 
 // A compiled-in picture by file name ("portrait.jpg"); on a high-density screen its
@@ -15,6 +16,16 @@ QPixmap loadPicture(const QString& name);
 
 // The application icon (32, 48 and 256 pixel images).
 QIcon applicationIcon();
+
+// An icon from the compiled-in pictures pattern.arg(size) ("icon_%1.png") at the sizes
+// given that exist.
+QIcon iconFromPictures(const QString& pattern, std::initializer_list<int> sizes);
+
+// Decodes a picture with the reader its name's extension names, and loads no other:
+// left to guess, Qt loads every picture plugin it has (SVG and GIF with their libraries
+// among them) the first time it reads a picture. A picture whose extension does not
+// match its contents is still read, by guessing.
+QImage decodePicture(const QByteArray& bytes, const QString& name);
 
 // Font names of the windows are the classic Windows ones; on systems without them
 // the look is kept by metric-compatible or similar substitutes.

@@ -2,7 +2,6 @@
 #include "ui/layered/layeredwindow.h"
 
 #include <QEvent>
-#include <QImageReader>
 #include <QPainter>
 #include <QRegion>
 #include <QVector>
@@ -79,8 +78,11 @@ QRegion visiblePixels(const QImage& image) {
 }  // namespace
 
 LayeredWindow::LayeredWindow(MessageBoxes* boxes) {
-    // Qt reads PNG itself; without it no picture of the program could be shown.
-    if (boxes && !QImageReader::supportedImageFormats().contains("png"))
+    // PNG is read by Qt itself, unless Qt was built without it; then no picture of the
+    // program could be shown. (Asking Qt for its list of formats at run time would load
+    // every picture plugin just to answer.)
+    constexpr bool pngReadable = QT_CONFIG(imageformat_png);
+    if (boxes && !pngReadable)
         boxes->show("Errore durante il caricamento GDI+!", msgbox::Critical, "Errore GDI Plus");
 }
 
