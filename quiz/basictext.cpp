@@ -16,7 +16,7 @@ bool isLineEndChar(char c) { return c == '\r' || c == '\n'; }
 // characters of the same number, as the system's decoder reads them. The code page is
 // written here rather than asked of ICU, whose converter costs the program a megabyte
 // of memory and milliseconds at start-up to read a few hundred bytes.
-constexpr char16_t kHighControls[32] = {
+constexpr char16_t kBytes80To9F[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
@@ -43,7 +43,7 @@ QString decode1252(const QByteArray& bytes) {
     QChar* out = text.data();
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        *out++ = QChar(b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : char16_t(b));
+        *out++ = QChar(b >= 0x80 && b < 0xA0 ? kBytes80To9F[b - 0x80] : char16_t(b));
     }
     return text;
 }

@@ -27,7 +27,11 @@ constexpr int kTickMs = 10;
 
 const QColor kBlue(0x02, 0x5C, 0xCA);
 
-QIcon sunIcon() { return iconFromPictures("sun_%1.png", {32, 48, 64}); }
+QIcon sunIcon() {
+    // Decoded once, however often the window opens.
+    static const QIcon icon = iconFromPictures("sun_%1.png", {32, 48, 64});
+    return icon;
+}
 }  // namespace
 
 frmAbout* frmAbout::open(QWidget* mainWindow, const Services& services) {

@@ -2,7 +2,6 @@
 #include "ui/splash/frmavvio.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -104,13 +103,11 @@ void frmAvvio::showAtOnce() {
     show();
     QWindow* window = windowHandle();
     if (!window || !isVisible()) return;
-    QElapsedTimer clock;
-    clock.start();
-    // Wakes the wait up if the window system never shows the window.
+    // Wakes the wait up, and ends it, if the window system never shows the window.
     QTimer giveUp;
     giveUp.setSingleShot(true);
     giveUp.start(kLongestWaitMs);
-    while (!window->isExposed() && giveUp.isActive() && clock.elapsed() < kLongestWaitMs)
+    while (!window->isExposed() && giveUp.isActive())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                         QEventLoop::WaitForMoreEvents);
     // The first painting, which the exposure asked for, on its way to the screen.
