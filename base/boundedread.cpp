@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/boundedread.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #ifdef Q_OS_UNIX
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
 #endif
 
 namespace basic {
@@ -59,15 +61,46 @@ std::optional<QByteArray> guardedRead(const QString& path, qint64 maxSize, Links
     }
     return bytes;
 }
-#else
+#elif defined(Q_OS_WIN)
 std::optional<QByteArray> guardedRead(const QString& path, qint64 maxSize, Links links,
                                       Oversize oversize) {
-    const QFileInfo info(path);
-    if (!info.isFile() || (links == Links::Refuse && info.isSymLink())) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = file.read(maxSize + 1);
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    if (path.isEmpty()) return std::nullopt;
+    // Decide on what was opened: with Links::Refuse a link or junction at the path is
+    // opened itself, not followed, and then refused; a device (CON, NUL, COM1) or a pipe
+    // is not a disk file. Others may go on reading, writing or replacing the file.
+    DWORD flags = FILE_ATTRIBUTE_NORMAL;
+    if (links == Links::Refuse) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, flags, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    struct Closer {
+        HANDLE file;
+        ~Closer() { CloseHandle(file); }
+    } closer{file};
+    if (GetFileType(file) != FILE_TYPE_DISK) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info)) return std::nullopt;
+    if (info.dwFileAttributes &
+        (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))
+        return std::nullopt;
+    const qint64 size = (qint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    if (oversize == Oversize::Refuse && size > maxSize) return std::nullopt;
+
+    // One byte more than allowed tells a file that grew past the bound meanwhile.
+    const qint64 want = maxSize + 1;
+    QByteArray bytes(qMin<qint64>(want, size + 1), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < want) {
+        if (got == bytes.size()) bytes.resize(qMin<qint64>(want, bytes.size() * 2 + 4096));
+        DWORD n = 0;
+        const DWORD chunk = DWORD(qMin<qint64>(bytes.size() - got, 1 << 30));
+        if (!ReadFile(file, bytes.data() + got, chunk, &n, nullptr)) return std::nullopt;
+        if (n == 0) break;
+        got += n;
+    }
+    bytes.truncate(got);
     if (bytes.size() > maxSize) {
         if (oversize == Oversize::Refuse) return std::nullopt;
         bytes.truncate(maxSize);

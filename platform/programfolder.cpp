@@ -10,6 +10,13 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
+// After windows.h, which they need.
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <QRandomGenerator>
 #endif
 
 namespace {
@@ -21,8 +28,8 @@ bool entryExists(const QString& path) {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 #else
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    return GetFileAttributesW(QDir::toNativeSeparators(path).toStdWString().c_str()) !=
+           INVALID_FILE_ATTRIBUTES;
 #endif
 }
 
@@ -31,13 +38,28 @@ bool folderWritable(const QString& path) {
     // access() also tells a read-only file system, where even root may not write.
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0 && QFileInfo(path).isDir();
 #else
-    const QFileInfo info(path);
-    return info.isDir() && info.isWritable();
+    // Neither the read-only attribute nor Qt's view of a folder tells a write-protected
+    // medium or a folder whose rights forbid it: a file made and removed there does.
+    if (!QFileInfo(path).isDir()) return false;
+    const QString probe =
+        QDir::toNativeSeparators(path + QStringLiteral("/.stellaro-probe-") +
+                                 QString::number(QRandomGenerator::global()->generate(), 36));
+    const HANDLE file =
+        CreateFileW(probe.toStdWString().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
 #endif
 }
 }  // namespace
 
 ProgramLayout findProgramLayout(const QString& exeDir) {
+#ifdef Q_OS_WIN
+    // The installer leaves its uninstaller beside the program; a portable copy has none.
+    if (QFileInfo(exeDir + "/Files").isDir())
+        return {exeDir, QFileInfo(exeDir + QLatin1String("/" STELLARO_UNINSTALLER)).isFile()};
+#endif
     if (QFileInfo(exeDir + "/Files").isDir()) return {exeDir, false};
     const QString installed = QDir::cleanPath(exeDir + "/../share/stellaro");
     if (QFileInfo(installed + "/Files").isDir()) return {installed, true};
@@ -66,6 +88,15 @@ QString userDataFolder() {
         accountHome = QFile::decodeName(pw->pw_dir);
     const QString base = xdgDataHome(qgetenv("XDG_DATA_HOME"), qgetenv("HOME"), accountHome);
     return base.isEmpty() ? QString() : base + QStringLiteral("/stellaro");
+#elif defined(Q_OS_WIN)
+    // The user's roaming application data (%APPDATA%), as the system knows it.
+    PWSTR known = nullptr;
+    QString base;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &known)))
+        base = QDir::fromNativeSeparators(QString::fromWCharArray(known));
+    CoTaskMemFree(known);
+    return base.isEmpty() || !QDir::isAbsolutePath(base) ? QString()
+                                                         : base + QStringLiteral("/Stellaro");
 #else
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 #endif

@@ -33,7 +33,12 @@ public:
 
 private:
     QStringList lockFolders_;
+#ifdef Q_OS_WIN
+    struct Mutex;  // a named mutex of the user's session, held while the object lives
+    std::unique_ptr<Mutex> mutex_;
+#else
     std::unique_ptr<QLockFile> lock_;
+#endif
     QString lockPath_;
     bool skipped_ = false;
 };

@@ -159,7 +159,9 @@ std::optional<WavSound> parseWav(const QByteArray& bytes) {
 
 std::optional<WavSound> readWavFile(const QString& path) {
     const std::optional<QByteArray> bytes = basic::readSmallFile(path, kMaxWavFileBytes);
-    return bytes ? parseWav(*bytes) : std::nullopt;
+    std::optional<WavSound> sound = bytes ? parseWav(*bytes) : std::nullopt;
+    if (sound) sound->file = path;
+    return sound;
 }
 
 QByteArray wavFileBytes(const WavSound& sound) {

@@ -26,6 +26,7 @@ struct WavSound {
     int channels = 0;
     int sampleRate = 0;
     QByteArray pcm;  // whole frames only, channels interleaved
+    QString file;    // the file it was read from; empty for a sound made in memory
 
     int bytesPerFrame() const;
     qint64 frameCount() const;

@@ -3,7 +3,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <limits>
 
 #ifdef Q_OS_UNIX
@@ -11,12 +10,22 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
+
+#include <QDir>
+#include <QRandomGenerator>
 #endif
 
 #include "base/boundedread.h"
 #include "quiz/basictext.h"
 
 RecordContents readRecordFile(const QString& path) {
+#ifdef Q_OS_WIN
+    // The lookup that decides whether there is a record file finds ordinary files
+    // only: one marked hidden or system counts as missing.
+    if (hiddenOrSystemFile(path)) return RecordContents();
+#endif
     // A missing file, a folder, a pipe or a link gives nothing: whoever may put files
     // beside the program must not make it read another file in the record's place.
     // Only the first lines matter, so a huge file gives its start, not nothing: a
@@ -104,23 +113,81 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
     }
     return true;
 }
-#else
+#elif defined(Q_OS_WIN)
+namespace {
+std::wstring nativeName(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+bool writeAll(HANDLE file, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        DWORD n = 0;
+        if (!WriteFile(file, bytes.constData() + done, DWORD(bytes.size() - done), &n, nullptr) ||
+            n == 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+}  // namespace
+
+bool hiddenOrSystemFile(const QString& path) {
+    const DWORD attributes = GetFileAttributesW(nativeName(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+}
+
 bool writeRecordFile(const QString& path, const QString& caption, const QString& tag,
                      qint16 serie) {
     if (path.isEmpty()) return false;
-    const QFileInfo existing(path);
-    if (existing.isSymLink() || existing.isDir()) return false;
-    if (existing.isFile() && !existing.isWritable()) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    const std::wstring name = nativeName(path);
+    // What lies at the path now, not what it points to: a link or junction there is
+    // replaced by the new file, never written through.
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+        if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            // A read-only file stays as it is; so does a hidden or system one, which
+            // the game does not read and so must not replace with a record it never saw.
+            if (attributes &
+                (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+                return false;
+            // Nor is a file this user may not write replaced (another user's record).
+            HANDLE probe = CreateFileW(
+                name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+            if (probe == INVALID_HANDLE_VALUE) return false;
+            CloseHandle(probe);
+        }
+    }
+
+    // The new lines go into a file of our own beside it, made here and now (never an
+    // existing one), and replace the old name only once they are all on disk: a crash
+    // or a full disk leaves the old file or the new one, whole.
+    const QString folder = QFileInfo(path).absolutePath();
+    std::wstring temp;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 16 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        const QString suffix =
+            QString::number(QRandomGenerator::global()->bounded(36 * 36 * 36 * 36 * 36 * 36), 36)
+                .rightJustified(6, u'0');
+        temp = nativeName(folder + QStringLiteral("/.Record.dat.") + suffix);
+        file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
+    if (file == INVALID_HANDLE_VALUE) return false;
     const QByteArray bytes = recordFileBytes(caption, tag, serie);
-    // Flush before commit: Qt 6.4's commit() does not notice a short write during its
-    // own flush (a full disk) and would rename a cut-off file over the good one.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
+    bool ok = writeAll(file, bytes) && FlushFileBuffers(file);
+    ok = CloseHandle(file) && ok;
+    ok = ok && MoveFileExW(temp.c_str(), name.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) {
+        DeleteFileW(temp.c_str());
         return false;
     }
-    return file.commit();
+    return true;
 }
 #endif
 

@@ -30,6 +30,11 @@ QByteArray recordFileBytes(const QString& caption, const QString& tag, qint16 se
 // read-only, for root too.
 bool writeRecordFile(const QString& path, const QString& caption, const QString& tag, qint16 serie);
 
+#ifdef Q_OS_WIN
+// A file marked hidden or system, which the record's lookup does not find.
+bool hiddenOrSystemFile(const QString& path);
+#endif
+
 // The next question set: 1, 2, 3, 4, then 1 again; any value above 4 (or that cannot
 // be raised) gives 1, and values of 4 or less are raised by one.
 qint16 nextSerie(qint16 serie);

@@ -22,8 +22,12 @@ const char* kUsage =
 
 int main(int argc, char** argv) {
     // Measuring text needs fonts, not a screen; Qt's own notes about the missing
-    // screen session would only get in the way of the list.
+    // screen session would only get in the way of the list. On Windows the system's own
+    // platform opens no window either and has the fonts the game uses; the offscreen
+    // one would have none there.
+#ifndef Q_OS_WIN
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
             fprintf(stderr, "%s\n", qPrintable(message));

@@ -64,10 +64,12 @@ QIcon applicationIcon() {
 }
 
 void installFontSubstitutes() {
+#ifndef Q_OS_WIN
     QFont::insertSubstitution("Comic Sans MS", "Comic Neue");
     QFont::insertSubstitution("Arial", "Liberation Sans");
     QFont::insertSubstitution("Arial Black", "Lato Black");
     QFont::insertSubstitution("Verdana", "DejaVu Sans");
+#endif
 }
 
 QImage readPictureFile(const QString& path) {
