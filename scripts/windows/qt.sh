@@ -3,17 +3,36 @@
 # Builds Qt for 64-bit Windows (Core, Gui, Widgets, Test and the Windows platform plugin)
 # from Debian's source package of the host's own Qt, with Debian's MinGW-w64, into a cache
 # outside the clone, once per machine; prints the installed prefix on its last line.
-# The cache is keyed by the Qt package's version and by this script, so a change of the
-# options below builds anew beside the old one.
+# The cache is keyed by the Qt package's version and by the options below, so a change
+# of them builds anew beside the old build.
 #   scripts/windows/qt.sh            build if missing, print the prefix
 #   scripts/windows/qt.sh --prefix   print the prefix only (exit 1 when not built)
 # Needs what `scripts/deps.sh windows` installs (the toolchain and the deb-src entry).
+# STELLARO_CACHE sets the cache folder (default ~/.cache/stellaro).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 project="$(cd "$here/../.." && pwd)"
 
+# Only what a game needs: no network, SQL, XML, D-Bus, printing, OpenGL or Vulkan; Qt's
+# own copies of zlib, libpng, libjpeg, FreeType (the offscreen platform needs it),
+# HarfBuzz and PCRE2. Debian's source has no tablet (wintab) headers.
+features_off=(network sql xml dbus concurrent printsupport opengl vulkan direct2d zstd icu gif
+    tabletevent fontconfig pkg_config system_zlib system_png system_jpeg system_freetype
+    system_harfbuzz system_pcre2)
+features_on=(freetype harfbuzz jpeg png ico)
+options=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF)
+for f in "${features_off[@]}"; do options+=("-DFEATURE_$f=OFF"); done
+for f in "${features_on[@]}"; do options+=("-DFEATURE_$f=ON"); done
+# With Direct2D off, Qt 6.4's Windows plugin still asks for the DirectWrite font database,
+# which is compiled only with Direct2D: ask for it only when both are there.
+patch_from='^#if QT_CONFIG(directwrite3)$'
+patch_to='#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)'
+
 version=$(dpkg-query -W -f='${Version}' libqt6core6)
-key=$(sha256sum <"$0" | cut -c1-12)
+compiler=$(x86_64-w64-mingw32-g++-posix -dumpversion 2>/dev/null || echo none)
+key=$(printf '%s\n' "$version" "$compiler" "${options[@]}" "$patch_from" "$patch_to" |
+    sha256sum | cut -c1-12)
 cache="${STELLARO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/stellaro}"
 prefix="$cache/qt-windows-${version//[^0-9A-Za-z.+-]/_}-$key"
 
@@ -33,46 +52,37 @@ started=$(date +%s)
 echo "Building Qt $version for Windows into $prefix (about 25 minutes on two cores)" >&2
 
 # Debian's source package, with Debian's patches applied: the same Qt as the host's tools.
-(cd "$work" && apt-get source -qq "qt6-base=$version" >/dev/null 2>&1) || {
-    echo "apt-get source qt6-base=$version failed: is the deb-src entry there? (scripts/deps.sh windows)" >&2
+(cd "$work" && apt-get source -qq "qt6-base=$version" >"$work/source.log" 2>&1) || {
+    tail -5 "$work/source.log" >&2
+    echo "apt-get source qt6-base=$version failed: is there a deb-src entry? (scripts/deps.sh windows)" >&2
     exit 1
 }
 src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
-
-# With Direct2D off, Qt 6.4's Windows plugin still asks for the DirectWrite font database,
-# which is compiled only with Direct2D: ask for it only when both are there.
 integration="$src/src/plugins/platforms/windows/qwindowsintegration.cpp"
-sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' "$integration"
+sed -i "s/$patch_from/$patch_to/" "$integration"
 [ "$(grep -c '^#if QT_CONFIG(directwrite3) && QT_CONFIG(direct2d)$' "$integration")" = 2 ] || {
     echo "the Direct2D guard did not apply to $integration" >&2
     exit 1
 }
 
-features_off=(network sql xml dbus concurrent printsupport opengl vulkan direct2d zstd icu gif
-    tabletevent fontconfig pkg_config system_zlib system_png system_jpeg system_freetype
-    system_harfbuzz system_pcre2)
-args=()
-for f in "${features_off[@]}"; do args+=("-DFEATURE_$f=OFF"); done
-
-nice -n 19 cmake -G Ninja -S "$src" -B "$work/build" \
+cmake -G Ninja -S "$src" -B "$work/build" \
     -DCMAKE_TOOLCHAIN_FILE="$project/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
-    -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DSTELLARO_BUILDING_QT=ON \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON -DFEATURE_jpeg=ON -DFEATURE_png=ON -DFEATURE_ico=ON \
-    "${args[@]}" >"$work/configure.log" 2>&1 || {
+    "${options[@]}" >"$work/configure.log" 2>&1 || {
     tail -40 "$work/configure.log" >&2
     exit 1
 }
-nice -n 19 cmake --build "$work/build" --parallel "$(nproc)" >"$work/build.log" 2>&1 || {
+cmake --build "$work/build" --parallel "$(nproc)" >"$work/build.log" 2>&1 || {
     grep -m20 -B2 -A10 -E 'error|FAILED' "$work/build.log" >&2 || tail -40 "$work/build.log" >&2
     exit 1
 }
 cmake --install "$work/build" >"$work/install.log" 2>&1
-# Where the source came from, for the licence texts shipped with the game.
-cp "$work"/*.dsc "$prefix/" 2>/dev/null || true
-cp "$src/LICENSES/LGPL-3.0-only.txt" "$src/LICENSES/GPL-3.0-only.txt" "$prefix/" 2>/dev/null || true
+# Where the source came from and its licences, for the copies of Qt shipped with the game.
+mkdir -p "$prefix/source"
+cp "$work"/*.dsc "$prefix/source/"
+cp "$src/LICENSES/LGPL-3.0-only.txt" "$src/LICENSES/GPL-3.0-only.txt" "$src/LICENSES/GPL-2.0-only.txt" \
+    "$prefix/source/"
 rm -rf "$work"
 echo "built in $(($(date +%s) - started)) s" >"$prefix/.complete"
 echo "Qt for Windows built in $(($(date +%s) - started)) s" >&2
