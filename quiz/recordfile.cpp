@@ -170,7 +170,8 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 16 && file == INVALID_HANDLE_VALUE; ++attempt) {
         const QString suffix =
-            QString::number(QRandomGenerator::global()->bounded(36 * 36 * 36 * 36 * 36 * 36), 36)
+            QString::number(
+                QRandomGenerator::global()->bounded(quint32(36) * 36 * 36 * 36 * 36 * 36), 36)
                 .rightJustified(6, u'0');
         temp = nativeName(folder + QStringLiteral("/.Record.dat.") + suffix);
         file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,

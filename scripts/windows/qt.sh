@@ -24,14 +24,16 @@ options=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF)
 for f in "${features_off[@]}"; do options+=("-DFEATURE_$f=OFF"); done
 for f in "${features_on[@]}"; do options+=("-DFEATURE_$f=ON"); done
-# With Direct2D off, Qt 6.4's Windows plugin still asks for the DirectWrite font database,
-# which is compiled only with Direct2D: ask for it only when both are there.
-patch_from='^#if QT_CONFIG(directwrite3)$'
-patch_to='#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)'
+# Two lines of Qt 6.4's Windows plugin assume features this build leaves out: with Direct2D
+# off it still asks for the DirectWrite font database, compiled only with Direct2D; with
+# OpenGL off it still asks OpenGL whether it is drawn in software. Each asks only when
+# both features are there.
+patches=("platforms/windows/qwindowsintegration.cpp|directwrite3|direct2d"
+    "platforms/windows/qwindowswindow.cpp|dynamicgl|opengl")
 
 version=$(dpkg-query -W -f='${Version}' libqt6core6)
 compiler=$(x86_64-w64-mingw32-g++-posix -dumpversion 2>/dev/null || echo none)
-key=$(printf '%s\n' "$version" "$compiler" "${options[@]}" "$patch_from" "$patch_to" |
+key=$(printf '%s\n' "$version" "$compiler" "${options[@]}" "${patches[@]}" |
     sha256sum | cut -c1-12)
 cache="${STELLARO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/stellaro}"
 prefix="$cache/qt-windows-${version//[^0-9A-Za-z.+-]/_}-$key"
@@ -58,12 +60,14 @@ echo "Building Qt $version for Windows into $prefix (about 25 minutes on two cor
     exit 1
 }
 src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
-integration="$src/src/plugins/platforms/windows/qwindowsintegration.cpp"
-sed -i "s/$patch_from/$patch_to/" "$integration"
-[ "$(grep -c '^#if QT_CONFIG(directwrite3) && QT_CONFIG(direct2d)$' "$integration")" = 2 ] || {
-    echo "the Direct2D guard did not apply to $integration" >&2
-    exit 1
-}
+for patch in "${patches[@]}"; do
+    IFS='|' read -r file feature needed <<<"$patch"
+    sed -i "s/^#if QT_CONFIG($feature)\$/#if QT_CONFIG($feature) \&\& QT_CONFIG($needed)/" "$src/src/plugins/$file"
+    [ "$(grep -c "^#if QT_CONFIG($feature) && QT_CONFIG($needed)\$" "$src/src/plugins/$file")" = 2 ] || {
+        echo "the guard for $feature did not apply to $file" >&2
+        exit 1
+    }
+done
 
 cmake -G Ninja -S "$src" -B "$work/build" \
     -DCMAKE_TOOLCHAIN_FILE="$project/cmake/mingw-w64-x86_64.cmake" \

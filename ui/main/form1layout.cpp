@@ -6,23 +6,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/windowframe.h"
 #include "ui/main/form1.h"
 #include "ui/main/form1geometry.h"
 
 using namespace form1geometry;
 
 float Form1::outerWidth() const {
-    const int px = frameGeometry().width();
+    const int px = systemFrameSize(this).width();
     return px == setOuterWidthPx_ ? setOuterWidth_ : pixelsToTwips(px);
 }
 
 float Form1::outerHeight() const {
-    const int px = frameGeometry().height();
+    const int px = systemFrameSize(this).height();
     return px == setOuterHeightPx_ ? setOuterHeight_ : pixelsToTwips(px);
 }
 
 void Form1::setOuterWidth(float twips) {
-    const int frame = frameGeometry().width() - width();
+    const int frame = systemFrameSize(this).width() - width();
     const int px = static_cast<int>(std::ceil(twips / kTwipsPerPixel));
     const bool changed = outerWidth() != twips;
     setOuterWidth_ = twips;
@@ -35,7 +36,7 @@ void Form1::setOuterWidth(float twips) {
 }
 
 void Form1::setOuterHeight(float twips) {
-    const int frame = frameGeometry().height() - height();
+    const int frame = systemFrameSize(this).height() - height();
     const int px = static_cast<int>(std::ceil(twips / kTwipsPerPixel));
     const bool changed = outerHeight() != twips;
     setOuterHeight_ = twips;
@@ -46,7 +47,7 @@ void Form1::setOuterHeight(float twips) {
         Form_Resize();
 }
 
-QSize Form1::frameSize() const { return frameGeometry().size() - size(); }
+QSize Form1::frameSize() const { return systemFrameSize(this) - size(); }
 
 // A window manager that draws frames puts one round the window only once the window is
 // on screen, after the first layout ran without it. The opening size then counts the

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The size a top-level window takes on the screen, its frame included, as the system
+// counts it.
+#pragma once
+
+#include <QSize>
+
+class QWidget;
+
+// The window's outer size in device-independent pixels. Windows 10 and later count the
+// invisible borders by which a window is resized as part of the window (its window
+// rectangle), while Qt leaves them out of its frame: there the system's count is taken.
+// Elsewhere, and before the window exists, it is Qt's frame.
+QSize systemFrameSize(const QWidget* window);
