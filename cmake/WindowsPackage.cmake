@@ -32,13 +32,7 @@ foreach(dll libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)
     get_filename_component(_path "${_path}" REALPATH)
     install(FILES "${_path}" DESTINATION .)
 endforeach()
-# Qt's texts in the translation of the host's Qt, the same version (Debian's qt6-translations-l10n).
-find_file(STELLARO_QTBASE_IT qtbase_it.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH
-    NO_CMAKE_FIND_ROOT_PATH)
-if(NOT STELLARO_QTBASE_IT)
-    message(FATAL_ERROR "qtbase_it.qm is missing (Debian package qt6-translations-l10n)")
-endif()
-install(FILES "${STELLARO_QTBASE_IT}" DESTINATION translations)
+install(FILES "${_qt}/translations/qtbase_it.qm" DESTINATION translations)
 install(FILES packaging/windows/qt.conf DESTINATION .)
 install(FILES LICENSE DESTINATION licenses RENAME Stellaro-GPL-3.0-or-later.txt)
 install(FILES "${_qt}/source/LGPL-3.0-only.txt" "${_qt}/source/GPL-3.0-only.txt"
@@ -57,6 +51,7 @@ add_custom_target(windows_packages
         -DSTAGE=${CMAKE_BINARY_DIR}/stage/Stellaro
         -DNAME=${STELLARO_WINDOWS_PACKAGE_NAME}
         -DNSI=${CMAKE_CURRENT_BINARY_DIR}/packaging/stellaro.nsi
+        -DSTRIP=${CMAKE_STRIP}
         -P ${PROJECT_SOURCE_DIR}/packaging/windows/package.cmake
     DEPENDS stellaro stellaro_data
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}

@@ -17,7 +17,8 @@ test_packages=(xvfb xdotool imagemagick xcompmgr x11-xserver-utils x11-utils ope
 # Qt for Windows is built from Debian's source of the host's Qt (scripts/windows/qt.sh).
 windows_packages=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev xz-utils wine64 nsis
     xvfb xdotool imagemagick pulseaudio pulseaudio-utils sox fonts-comic-neue fonts-liberation2
-    fonts-lato fonts-dejavu-core qt6-base-dev)
+    fonts-lato fonts-dejavu-core fonts-wine qt6-base-dev qt6-translations-l10n x11-xserver-utils
+    x11-utils)
 
 case "${1:-build}" in
 build) wanted=("${build_packages[@]}") ;;

@@ -1,12 +1,21 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the portable zip and the installer from a copy of the game installed afresh.
-#   cmake -DBUILD_DIR=... -DSTAGE=.../Stellaro -DNAME=... -DNSI=... -P package.cmake
+#   cmake -DBUILD_DIR=... -DSTAGE=.../Stellaro -DNAME=... -DNSI=... -DSTRIP=... -P package.cmake
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${STAGE}"
     OUTPUT_QUIET RESULT_VARIABLE failed)
 if(failed)
     message(FATAL_ERROR "installing into ${STAGE} failed")
 endif()
+
+# Symbols are of no use to a player: the MinGW runtime alone carries 20 MB of them.
+file(GLOB_RECURSE binaries "${STAGE}/*.exe" "${STAGE}/*.dll")
+foreach(b IN LISTS binaries)
+    execute_process(COMMAND "${STRIP}" --strip-unneeded "${b}" RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "stripping ${b} failed")
+    endif()
+endforeach()
 
 # The zip holds one folder, Stellaro, to unpack anywhere and play from.
 get_filename_component(parent "${STAGE}" DIRECTORY)

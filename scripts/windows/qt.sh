@@ -7,7 +7,8 @@
 # of them builds anew beside the old build.
 #   scripts/windows/qt.sh            build if missing, print the prefix
 #   scripts/windows/qt.sh --prefix   print the prefix only (exit 1 when not built)
-# Needs what `scripts/deps.sh windows` installs (the toolchain and the deb-src entry).
+# Needs what `scripts/deps.sh windows` installs (the toolchain, the deb-src entry, Qt's
+# translations).
 # STELLARO_CACHE sets the cache folder (default ~/.cache/stellaro).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -82,6 +83,10 @@ cmake --build "$work/build" --parallel "$(nproc)" >"$work/build.log" 2>&1 || {
     exit 1
 }
 cmake --install "$work/build" >"$work/install.log" 2>&1
+# Qt's own texts in every language, from the host's Qt of the same version (they are
+# the same files on every system).
+mkdir -p "$prefix/translations"
+cp /usr/share/qt6/translations/qtbase_*.qm "$prefix/translations/"
 # Where the source came from and its licences, for the copies of Qt shipped with the game.
 mkdir -p "$prefix/source"
 cp "$work"/*.dsc "$prefix/source/"

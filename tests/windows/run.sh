@@ -30,7 +30,7 @@ start_display
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 export XDG_RUNTIME_DIR=$work/run HOME=$work/home
 mkdir -m 700 "$XDG_RUNTIME_DIR" && mkdir "$HOME"
-trap '"$WINESERVER" -k 2>/dev/null; cleanup' EXIT
+trap 'status=$?; set +e; "$WINESERVER" -k 2>/dev/null; cleanup; exit $status' EXIT
 
 # The sound server, with a silent stream so that the monitor keeps time between sounds.
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
@@ -51,6 +51,8 @@ mkdir -p "$media"
 sox -n -r 44100 -c 1 -b 16 "$media/stellaro-test-default.wav" synth 0.4 sine 660 vol 0.5
 mkdir -p "$WINEPREFIX/drive_c/stellaro-tests"
 "$wine" regedit /S "$(winpath "$here/prefix.reg")"
+# Wine's Marlett draws the buttons of the title bars.
+cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 "$WINESERVER" -w
 export STELLARO_WINE_RECORDER_DIR=$work/recorder
 mkdir -p "$STELLARO_WINE_RECORDER_DIR"

@@ -1,12 +1,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program played under Wine on the display, sound server and prefix that
 # tests/windows/run.sh made for the run: a copy of the program in a folder of its own on
-# the prefix's drive C:, its windows found by their titles, keys and clicks given with
-# xdotool, the screen read with ImageMagick, the sound recorded from the null sink.
+# the prefix's drive C:, its windows found by their titles (Wine gives every top-level
+# window an X window of the same title), keys given with xdotool, the screen read with
+# ImageMagick, files read where the program wrote them.
 import os
 import re
 import shutil
 import subprocess
+import tempfile
 import time
 
 WINE = os.environ.get("WINE", "/usr/lib/wine/wine64")
@@ -34,52 +36,61 @@ def wait_for(what, probe, timeout=20.0, interval=0.05):
         time.sleep(interval)
 
 
+def drive_c():
+    return os.path.join(os.environ["WINEPREFIX"], "drive_c")
+
+
 def windows_path(unix_path):
-    """The path as the program sees it: the prefix's drive C: or Z:, the Unix root."""
-    prefix_c = os.path.join(os.environ["WINEPREFIX"], "drive_c")
+    """The path as the program sees it: on the prefix's drive C:, else on Z:, the Unix root."""
     path = os.path.abspath(unix_path)
-    if path.startswith(prefix_c + os.sep):
-        return "C:" + path[len(prefix_c):].replace("/", "\\")
+    if path.startswith(drive_c() + os.sep):
+        return "C:" + path[len(drive_c()):].replace("/", "\\")
     return "Z:" + path.replace("/", "\\")
 
 
 class Session:
+    """One scenario's folder on drive C:, its screenshots, and the programs it started."""
+
     def __init__(self, name, shots_dir):
         self.name = name
         self.shots_dir = shots_dir
         self.shot_count = 0
-        self.root = os.path.join(os.environ["WINEPREFIX"], "drive_c", "stellaro-tests", name)
+        self.root = os.path.join(drive_c(), "stellaro-tests", name)
         shutil.rmtree(self.root, ignore_errors=True)
         os.makedirs(self.root)
-        self.processes = []
+        # What the sound recorder of the Linux scenarios needs of a session.
+        self.tmp = tempfile.mkdtemp(prefix=f"stellaro-wine-{name}-")
+        self.env = dict(os.environ)
+        self.procs = []
 
     def __enter__(self):
         return self
 
     def __exit__(self, *exc):
-        for proc in self.processes:
+        for _, proc in self.procs:
             if proc.poll() is None:
                 proc.kill()
                 proc.wait()
-        # Whatever the program left running in the prefix (a message box of a refused
-        # second start, say) ends with it.
-        subprocess.run(["xdotool", "search", "--name", "."], capture_output=True)
+        # Whatever the scenario left open in the prefix ends with it: the next scenario
+        # starts on a quiet prefix.
+        subprocess.run([WINESERVER, "-k"], capture_output=True)
+        subprocess.run([WINESERVER, "-w"], capture_output=True)
+        shutil.rmtree(self.tmp, ignore_errors=True)
 
-    # ---- The program -------------------------------------------------------------------
-    def wine(self, *args, cwd=None, check_status=True):
-        result = subprocess.run([WINE, *args], cwd=cwd, capture_output=True, text=True,
-                                encoding="utf-8", errors="replace")
-        if check_status and result.returncode != 0:
-            raise Failure(f"wine {' '.join(args)}: status {result.returncode}: {result.stderr.strip()}")
-        return result
+    def wine(self, *args, cwd=None):
+        """Runs a Windows program to its end; its exit status and output."""
+        result = subprocess.run([WINE, *args], cwd=cwd or self.root, capture_output=True,
+                                text=True, encoding="utf-8", errors="replace", timeout=120)
+        return result.returncode, result.stdout + result.stderr
 
-    def start(self, exe, cwd=None):
-        proc = subprocess.Popen([WINE, exe], cwd=cwd or os.path.dirname(exe),
-                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        self.processes.append(proc)
+    def start(self, exe, label="program"):
+        log = open(os.path.join(self.tmp, f"{label}-{len(self.procs)}.log"), "wb")
+        proc = subprocess.Popen([WINE, exe], cwd=os.path.dirname(exe), stdin=subprocess.DEVNULL,
+                                stdout=log, stderr=subprocess.STDOUT)
+        self.procs.append((label, proc))
         return proc
 
-    # ---- The screen ---------------------------------------------------------------------
+    # ---- The screen ----
     def xdotool(self, *args, check_status=True):
         result = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True)
         if check_status and result.returncode != 0:
@@ -87,20 +98,20 @@ class Session:
         return result.stdout.strip()
 
     def windows(self, title):
-        """The X windows, mapped, whose title is exactly this one (Wine gives every
-        top-level window an X window of the same title)."""
+        """The mapped X windows titled exactly so."""
         out = self.xdotool("search", "--onlyvisible", "--name", f"^{re.escape(title)}$",
                            check_status=False)
         return [int(w) for w in out.split()]
 
-    def window(self, title, timeout=20.0):
+    def window(self, title, timeout=30.0):
         return wait_for(f"the window '{title}'", lambda: (self.windows(title) or [None])[0],
                         timeout=timeout)
 
-    def gone(self, title, timeout=20.0):
+    def gone(self, title, timeout=30.0):
         wait_for(f"the window '{title}' to go", lambda: not self.windows(title), timeout=timeout)
 
-    def box(self, wid):
+    @staticmethod
+    def box(wid):
         """(x, y, w, h) of an X window on the screen; None once it is gone."""
         out = subprocess.run(["xwininfo", "-id", str(wid)], capture_output=True, text=True).stdout
         values = [re.search(rf"{key}:\s+(-?\d+)", out)
@@ -116,21 +127,61 @@ class Session:
         return path
 
     @staticmethod
-    def pixel(shot, x, y):
-        out = subprocess.run(["convert", f"{shot}[1x1+{x}+{y}]", "-format",
-                              "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]", "info:"],
+    def pixels(shot, points):
+        """The colours (r, g, b) of the shot at the given points."""
+        args = []
+        for x, y in points:
+            args += ["(", f"{shot}[1x1+{x}+{y}]", ")"]
+        out = subprocess.run(["convert", *args, "-append", "-depth", "8", "txt:-"],
                              capture_output=True, text=True, check=True).stdout
-        return tuple(int(v) for v in out.strip().split(","))
+        return [tuple(int(v) for v in m.groups())
+                for m in re.finditer(r"^\d+,\d+: \((\d+),(\d+),(\d+)", out, re.MULTILINE)]
 
     def focus(self, wid):
-        self.xdotool("windowactivate", "--sync", wid, check_status=False)
         self.xdotool("windowfocus", "--sync", wid)
 
-    def key(self, wid, *keys, delay=0.15):
-        for k in keys:
-            self.xdotool("key", "--window", wid, k)
-            time.sleep(delay)
+    def keys(self, wid, *keys, pause=0.2):
+        """Keys typed into a window, which gets the focus first."""
+        for key in keys:
+            self.focus(wid)
+            self.xdotool("key", "--clearmodifiers", key)
+            time.sleep(pause)
 
-    def click(self, x, y):
-        self.xdotool("mousemove", "--sync", int(x), int(y), check_status=False)
-        self.xdotool("click", "1")
+    def type(self, wid, text):
+        self.focus(wid)
+        self.xdotool("type", "--delay", "40", text)
+
+
+class ProgramFolder:
+    """A copy of the program with its own Files folder, as a player unpacks it."""
+
+    def __init__(self, session, build, name="Stellaro"):
+        self.path = os.path.join(session.root, name)
+        os.makedirs(self.path)
+        self.exe = os.path.join(self.path, "Stellaro.exe")
+        shutil.copy2(os.path.join(build, "Stellaro.exe"), self.exe)
+        shutil.copytree(os.path.join(build, "Files"), self.files)
+        if os.path.exists(self.record_path):
+            os.remove(self.record_path)
+
+    @property
+    def files(self):
+        return os.path.join(self.path, "Files")
+
+    @property
+    def record_path(self):
+        return os.path.join(self.files, "Record.dat")
+
+    def record(self):
+        with open(self.record_path, "rb") as f:
+            return f.read()
+
+    def write(self, name, data):
+        with open(os.path.join(self.files, name), "wb") as f:
+            f.write(data)
+
+    def solutions(self, number):
+        """The right answers of a question set file, as the game reads them (lines 41 to 50)."""
+        with open(os.path.join(self.files, f"D{number}.dat"), "rb") as f:
+            lines = f.read().split(b"\r\n")
+        return [int(line) for line in lines[40:50]]
