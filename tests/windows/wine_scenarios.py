@@ -41,7 +41,7 @@ def record_bytes(caption, score, serie):
 def start(session, folder):
     """Starts the program and waits for its main window, through the splash."""
     proc = session.start(folder.exe)
-    main = session.window(MAIN)
+    main = session.painted(session.window(MAIN))
     session.gone(SPLASH)
     return proc, main
 
@@ -230,11 +230,15 @@ def scenario_menus(session, build):
     with open(opened, encoding="utf-8", errors="replace") as f:
         asked = f.read()
     check("https://" in asked, f"the browser was asked for {asked!r}")
-    session.keys(main, "alt+question", "i")
-    about = session.window("Informazioni")
+    # The browser took the activation: the main window gets it back, then the "?" menu
+    # (the one after Donazione) opens the information window.
+    session.activate(main)
+    session.keys(main, "alt+d", "Right", "i")
+    about = session.painted(session.window("Informazioni"))
     session.screenshot("about")
     check(not session.windows(MAIN), "the main window shows together with the information window")
-    subprocess.run(["xdotool", "windowclose", str(about)])
+    session.activate(about)
+    session.keys(about, "alt+F4")
     session.gone("Informazioni")
     session.window(MAIN)
 
@@ -251,7 +255,7 @@ def scenario_portable_zip(session, build):
     env_path = os.environ.pop("WINEPATH", None)
     try:
         proc = session.start(exe)
-        session.window(MAIN)
+        session.painted(session.window(MAIN))
         session.screenshot("unpacked")
         record = os.path.join(session.root, "Stellaro", "Files", "Record.dat")
         wait_for("the record file beside the program", lambda: os.path.exists(record))
@@ -284,7 +288,7 @@ def scenario_installer(session, build):
     env_path = os.environ.pop("WINEPATH", None)
     try:
         proc = session.start(exe)
-        main = session.window(MAIN)
+        main = session.painted(session.window(MAIN))
         session.gone(SPLASH)
         session.screenshot("installed")
         appdata = wait_for("the record in the user's folder", lambda: [

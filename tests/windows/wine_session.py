@@ -140,12 +140,35 @@ class Session:
     def focus(self, wid):
         self.xdotool("windowfocus", "--sync", wid)
 
+    def activate(self, wid):
+        """Makes the window the active one, as a click on its title bar does: with no
+        window manager, Wine takes a window that lost the activation back only so."""
+        x, y, w, _ = self.box(wid)
+        self.xdotool("mousemove", "--sync", x + w // 2, y + 8, check_status=False)
+        self.xdotool("click", "1")
+        time.sleep(0.3)
+
     def keys(self, wid, *keys, pause=0.2):
-        """Keys typed into a window, which gets the focus first."""
+        """Keys typed into a window, which gets the focus first (once: a menu the keys
+        open would close on a new focus)."""
+        self.focus(wid)
         for key in keys:
-            self.focus(wid)
             self.xdotool("key", "--clearmodifiers", key)
             time.sleep(pause)
+
+    def painted(self, wid, timeout=30.0):
+        """Waits until the window's middle shows something other than the desktop."""
+        x, y, w, h = self.box(wid)
+        points = [(x + w // 2, y + h // 2), (0, 0)]
+
+        def drawn():
+            shot = os.path.join(self.tmp, "probe.png")
+            subprocess.run(["import", "-window", "root", shot], check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            middle, desktop = self.pixels(shot, points)
+            return middle != desktop
+        wait_for("the window to be drawn", drawn, timeout=timeout)
+        return wid
 
     def type(self, wid, text):
         self.focus(wid)
