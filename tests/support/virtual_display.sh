@@ -2,7 +2,8 @@
 # Shared by the scripts that run a test program on a private virtual display: sourced,
 # it gives a scratch folder ($work), a clean-up of everything started, and a display.
 #   need_tools "PACKAGES" TOOL...   fails when a tool is missing, naming the packages
-#   start_display                   starts Xvfb on a free display and exports DISPLAY
+#   start_display [WxH]             starts Xvfb on a free display (1280x1024 unless given)
+#                                   and exports DISPLAY
 #   started                         remembers the last background process for the clean-up
 #   wait_until SECONDS WHAT CMD...  polls CMD until it succeeds; fails with WHAT's log
 
@@ -47,7 +48,7 @@ wait_until() {
 }
 
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/Xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$work/display" 2>"$work/Xvfb.log" &
     started
     wait_until 30 Xvfb test -s "$work/display"
     export DISPLAY=":$(head -n1 "$work/display")"

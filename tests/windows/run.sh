@@ -26,7 +26,8 @@ pthread=$(dirname "$(realpath "$(x86_64-w64-mingw32-g++-posix -print-file-name=l
 winpath() { echo "Z:${1//\//\\}"; }
 export WINEPATH="$(winpath "$qt/bin");$(winpath "$runtime");$(winpath "$pthread")"
 
-start_display
+# Large enough for the main window at twice the size (the pictures' test at scale 2).
+start_display 2200x1600
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 export XDG_RUNTIME_DIR=$work/run HOME=$work/home
 mkdir -m 700 "$XDG_RUNTIME_DIR" && mkdir "$HOME"

@@ -99,8 +99,13 @@ void Form1::Form_Resize() {
     // A minimized or maximized window may refuse a new size; the content is laid out all the same.
     const bool sizable =
         !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    if (sizable && outerWidth() < kMinOuterWidth) setOuterWidth(kMinOuterWidth);
-    if (sizable && outerHeight() < kMinOuterHeight) setOuterHeight(kMinOuterHeight);
+    // Never smaller than its least size, unless the system keeps windows smaller (a
+    // screen smaller than the window, on Windows): asking for more would never end.
+    const QSize largest = largestWindowSize(this);
+    const float minWidth = std::min(kMinOuterWidth, pixelsToTwips(largest.width()));
+    const float minHeight = std::min(kMinOuterHeight, pixelsToTwips(largest.height()));
+    if (sizable && outerWidth() < minWidth) setOuterWidth(minWidth);
+    if (sizable && outerHeight() < minHeight) setOuterHeight(minHeight);
     const float w2 = Image2->Width();
     const float w1 = Image1->Width();
     Image2->setLeft((outerWidth() - w2 + w1) / 2);
