@@ -18,12 +18,16 @@ QSize systemFrameSize(const QWidget* window) {
     const HWND hwnd = reinterpret_cast<HWND>(window->winId());
     RECT outer{}, client{};
     if (!GetWindowRect(hwnd, &outer) || !GetClientRect(hwnd, &client)) return qtFrame;
-    // The frame as the system has it, round the size Qt gives the window now (which may
-    // be one asked for and not yet carried out by the system).
     const qreal ratio = window->devicePixelRatioF();
-    return window->size() +
-           QSize(toLogical((outer.right - outer.left) - (client.right - client.left), ratio),
-                 toLogical((outer.bottom - outer.top) - (client.bottom - client.top), ratio));
+    const QSize system(toLogical(outer.right - outer.left, ratio),
+                       toLogical(outer.bottom - outer.top, ratio));
+    // A window on show has the size the system gave it (which may be less than asked,
+    // the system keeping windows within the screen); a hidden one takes the size asked
+    // for only when shown: its frame as the system has it, round that size.
+    if (window->isVisible()) return system;
+    return window->size() + system -
+           QSize(toLogical(client.right - client.left, ratio),
+                 toLogical(client.bottom - client.top, ratio));
 }
 
 QSize largestWindowSize(const QWidget* window) {

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "platform/webopener.h"
+#include "platform/windowframe.h"
 #include "support/fakes.h"
 #include "support/quizfixtures.h"
 #include "ui/common/pictures.h"
@@ -52,6 +53,7 @@ private Q_SLOTS:
 
     void layoutMinimumSize_data();
     void layoutMinimumSize();
+    void layoutOnAScreenSmallerThanTheWindow();
     void layoutColumnAndStaircase();
     void layoutWideningMovesByHalf();
     void layoutButtonWiderThanColumnRoundsDown();
@@ -297,6 +299,39 @@ void TestForm1::layoutMinimumSize() {
     QCoreApplication::processEvents();
     QCOMPARE(h.form->outerWidth(), expectedWidth);
     QCOMPARE(h.form->outerHeight(), expectedHeight);
+}
+
+// Where the system keeps windows within a screen smaller than the window's least size,
+// the window settles at the largest size it may have: asking for more at every resize
+// went on without end. Run with a scale factor that makes the screen too small.
+void TestForm1::layoutOnAScreenSmallerThanTheWindow() {
+    Harness h(true);
+    const QSize largest = largestWindowSize(h.form.get());
+    if (largest.width() > 1034 && largest.height() > 744)
+        QSKIP("the system lets the window be as large as it asks");
+    int resizes = 0;
+    struct Counter : QObject {
+        int* n;
+        explicit Counter(int* count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Resize) ++*n;
+            return false;
+        }
+    } counter(&resizes);
+    h.form->installEventFilter(&counter);
+    h.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+    QTest::qWait(1000);
+    const int settled = resizes;
+    QTest::qWait(1000);
+    QCOMPARE(resizes, settled);
+    const QSize outer = systemFrameSize(h.form.get());
+    QVERIFY2(outer.width() <= largest.width() && outer.height() <= largest.height(),
+             qPrintable(QString("%1x%2").arg(outer.width()).arg(outer.height())));
+    // The layout follows the size the window has.
+    QCOMPARE(h.form->outerWidth(), pixelsToTwips(outer.width()));
+    const float w2 = h.form->Image2->Width();
+    QCOMPARE(h.form->Image2->Left(), (h.form->outerWidth() - w2 + h.form->Image1->Width()) / 2);
 }
 
 void TestForm1::layoutColumnAndStaircase() {

@@ -107,6 +107,7 @@ private:
     void describeAnswers();
     // Opening with the window manager's frame (form1layout.cpp).
     QSize frameSize() const;
+    QSizeF leastOuterSize() const;
     void openWithFrame();
 
     Services services_;

@@ -47,6 +47,14 @@ void Form1::setOuterHeight(float twips) {
         Form_Resize();
 }
 
+// Never smaller than its least size, unless the system keeps windows smaller (a screen
+// smaller than the window, on Windows): asking for more would never end.
+QSizeF Form1::leastOuterSize() const {
+    const QSize largest = largestWindowSize(this);
+    return QSizeF(std::min(kMinOuterWidth, pixelsToTwips(largest.width())),
+                  std::min(kMinOuterHeight, pixelsToTwips(largest.height())));
+}
+
 QSize Form1::frameSize() const { return systemFrameSize(this) - size(); }
 
 // A window manager that draws frames puts one round the window only once the window is
@@ -75,9 +83,11 @@ void Form1::openWithFrame() {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
     const QSize frame = frameSize();
     frameAtLayout_ = frame;
-    setOuterWidth(std::max(pixelsToTwips(designClient_.width() + frame.width()), kMinOuterWidth));
+    const QSizeF least = leastOuterSize();
+    setOuterWidth(
+        std::max(pixelsToTwips(designClient_.width() + frame.width()), float(least.width())));
     setOuterHeight(
-        std::max(pixelsToTwips(designClient_.height() + frame.height()), kMinOuterHeight));
+        std::max(pixelsToTwips(designClient_.height() + frame.height()), float(least.height())));
 }
 
 // Hidden while the information window is open, the window comes back where it was. A
@@ -99,13 +109,9 @@ void Form1::Form_Resize() {
     // A minimized or maximized window may refuse a new size; the content is laid out all the same.
     const bool sizable =
         !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    // Never smaller than its least size, unless the system keeps windows smaller (a
-    // screen smaller than the window, on Windows): asking for more would never end.
-    const QSize largest = largestWindowSize(this);
-    const float minWidth = std::min(kMinOuterWidth, pixelsToTwips(largest.width()));
-    const float minHeight = std::min(kMinOuterHeight, pixelsToTwips(largest.height()));
-    if (sizable && outerWidth() < minWidth) setOuterWidth(minWidth);
-    if (sizable && outerHeight() < minHeight) setOuterHeight(minHeight);
+    const QSizeF least = leastOuterSize();
+    if (sizable && outerWidth() < least.width()) setOuterWidth(float(least.width()));
+    if (sizable && outerHeight() < least.height()) setOuterHeight(float(least.height()));
     const float w2 = Image2->Width();
     const float w1 = Image1->Width();
     Image2->setLeft((outerWidth() - w2 + w1) / 2);
