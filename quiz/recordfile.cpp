@@ -60,6 +60,14 @@ mode_t currentUmask() {
     return mask;
 }
 
+// Gives the new file the permissions the record had. A file system that keeps no
+// permissions (FAT, which most sticks carry) refuses the change: the record is kept
+// all the same.
+bool copyPermissions(int fd, mode_t mode) {
+    if (::fchmod(fd, mode) == 0) return true;
+    return errno == ENOSYS || errno == EPERM || errno == EOPNOTSUPP;
+}
+
 }  // namespace
 
 bool writeRecordFile(const QString& path, const QString& caption, const QString& tag,
@@ -89,7 +97,7 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     const QByteArray bytes = recordFileBytes(caption, tag, serie);
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = copyPermissions(fd, mode) && writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.constData(), name.constData()) == 0;
     if (!ok) {

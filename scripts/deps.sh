@@ -11,7 +11,7 @@ build_packages=(cmake g++ make qt6-base-dev libasound2-dev qt6-translations-l10n
 test_packages=(xvfb xdotool imagemagick xcompmgr x11-xserver-utils x11-utils openbox pulseaudio pulseaudio-utils
     libasound2-plugins sox dbus-x11 at-spi2-core python3-pyatspi weston qt6-wayland clang clang-format
     libclang-rt-14-dev pkg-config appstream desktop-file-utils
-    dpkg-dev file)
+    dpkg-dev file dosfstools fusefat)
 
 wanted=("${build_packages[@]}")
 if [ "${1:-build}" = test ]; then wanted+=("${test_packages[@]}"); fi
