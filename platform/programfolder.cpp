@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,17 +16,6 @@
 namespace {
 QString recordIn(const QString& folder) { return folder + QStringLiteral("/Record.dat"); }
 
-// True when something, even a link, lies at the path.
-bool entryExists(const QString& path) {
-#ifdef Q_OS_UNIX
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-#else
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-#endif
-}
-
 bool folderWritable(const QString& path) {
 #ifdef Q_OS_UNIX
     // access() also tells a read-only file system, where even root may not write.
@@ -33,6 +23,22 @@ bool folderWritable(const QString& path) {
 #else
     const QFileInfo info(path);
     return info.isDir() && info.isWritable();
+#endif
+}
+
+// Whether a record at the path may be replaced: none is there yet, or this user may
+// write the one that is. Another user's record is not ours to replace, even where the
+// folder would let us.
+bool recordWritable(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) &&
+           ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0;
+#else
+    const QFileInfo info(path);
+    return !info.isFile() || info.isWritable();
 #endif
 }
 }  // namespace
@@ -71,23 +77,23 @@ QString userDataFolder() {
 #endif
 }
 
-RecordPaths chooseRecordPaths(const QString& programFolder, bool installed, bool filesWritable,
-                              const QString& userFolder, bool userCopyExists) {
+RecordPaths chooseRecordPaths(const QString& programFolder, bool installed, bool besideWritable,
+                              const QString& userFolder, bool userFolderExists) {
     const QString beside = recordIn(programFolder + QStringLiteral("/Files"));
-    if (!installed && filesWritable) return {beside, beside};
-    if (userFolder.isEmpty()) return {beside, QString()};
-    const QString own = recordIn(userFolder);
-    return {userCopyExists ? own : beside, own};
+    const QString own = userFolder.isEmpty() ? QString() : recordIn(userFolder);
+    RecordPaths paths;
+    paths.read << beside;
+    if (!own.isEmpty()) paths.read << own;
+    if (!installed && besideWritable) paths.write << beside;
+    if (!own.isEmpty() && userFolderExists) paths.write << own;
+    return paths;
 }
 
-RecordPaths recordPathsFor(const ProgramLayout& layout) {
+RecordPaths recordPathsFor(const ProgramLayout& layout, const QString& userFolder) {
+    const QString files = layout.folder + QStringLiteral("/Files");
     const bool writable =
-        !layout.installed && folderWritable(layout.folder + QStringLiteral("/Files"));
-    QString user;
-    if (layout.installed || !writable) {
-        user = userDataFolder();
-        if (!user.isEmpty() && !QDir().mkpath(user)) user.clear();
-    }
-    return chooseRecordPaths(layout.folder, layout.installed, writable, user,
-                             !user.isEmpty() && entryExists(recordIn(user)));
+        !layout.installed && folderWritable(files) && recordWritable(recordIn(files));
+    const bool userFolderExists = !userFolder.isEmpty() && QDir().mkpath(userFolder);
+    return chooseRecordPaths(layout.folder, layout.installed, writable, userFolder,
+                             userFolderExists);
 }

@@ -6,16 +6,14 @@
 QuizEngine::QuizEngine(QuizFiles files) : files_(std::move(files)) {}
 
 void QuizEngine::load() {
-    const RecordContents stored =
-        readRecordFile(files_.recordToRead ? files_.recordToRead() : QString());
+    const RecordContents stored = readRecordFiles(recordsToRead());
     if (stored.caption) record_.caption = *stored.caption;
     if (stored.tag) record_.tag = *stored.tag;
     if (stored.serie) serieCorrente_ = *stored.serie;
 
     serieCorrente_ = nextSerie(serieCorrente_);
     // A record file that cannot be written is passed over; the game goes on.
-    writeRecordFile(files_.recordToWrite ? files_.recordToWrite() : QString(), record_.caption,
-                    record_.tag, serieCorrente_);
+    keepRecord(recordsToWrite(), record_.caption, record_.tag, serieCorrente_);
 
     readQuestionSet(questionSetPath(files_.dataFolder, serieCorrente_), set_);
     record_.visible = recordLabelVisible(stored.scoreText);
@@ -71,6 +69,14 @@ bool QuizEngine::saveRecord(const QString& typedName) {
     record_.caption = newRecordCaption(punteggio_, typedName);
     record_.visible = true;
     // The tag keeps the old score: the next load reads the new one from the file.
-    return writeRecordFile(files_.recordToWrite ? files_.recordToWrite() : QString(),
-                           record_.caption, QString::number(punteggio_), serieCorrente_);
+    return keepRecord(recordsToWrite(), record_.caption, QString::number(punteggio_),
+                      serieCorrente_);
+}
+
+QStringList QuizEngine::recordsToRead() const {
+    return files_.recordsToRead ? files_.recordsToRead() : QStringList();
+}
+
+QStringList QuizEngine::recordsToWrite() const {
+    return files_.recordsToWrite ? files_.recordsToWrite() : QStringList();
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <optional>
@@ -15,12 +16,15 @@
 #include "quiz/questionset.h"
 #include "quiz/rules.h"
 
-// Where the engine finds its files. The record's paths are asked for at each use: the
-// user's own copy of the record may come into being while the program runs.
+// Where the engine finds its files. The record's places are asked for at each use: the
+// user's own copy of the record may come into being, or a medium turn read-only, while
+// the program runs.
 struct QuizFiles {
     QString dataFolder;  // the Files folder with D1.dat .. D4.dat and the sounds
-    std::function<QString()> recordToRead;
-    std::function<QString()> recordToWrite;  // empty: the record cannot be kept
+    // Every place a record may be kept: the better record among them counts.
+    std::function<QStringList()> recordsToRead;
+    // Tried in turn: the first place that takes the record keeps it. None: it cannot be kept.
+    std::function<QStringList()> recordsToWrite;
 };
 
 // The record as the main window's record label carries it.
@@ -101,6 +105,9 @@ public:
     void setDomandaCorrente(qint16 n) { domandaCorrente_ = n; }
 
 private:
+    QStringList recordsToRead() const;
+    QStringList recordsToWrite() const;
+
     QuizFiles files_;
     QuestionSet set_;
     qint16 domandaCorrente_ = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quiz/recordfile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -16,6 +17,18 @@
 #include "base/boundedread.h"
 #include "quiz/basictext.h"
 
+namespace {
+qint64 writtenAt(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+#else
+    return QFileInfo(path).lastModified().toMSecsSinceEpoch() * 1000000;
+#endif
+}
+}  // namespace
+
 RecordContents readRecordFile(const QString& path) {
     // A missing file, a folder, a pipe or a link gives nothing: whoever may put files
     // beside the program must not make it read another file in the record's place.
@@ -23,7 +36,30 @@ RecordContents readRecordFile(const QString& path) {
     // record must never be lost because of what follows it.
     const std::optional<QByteArray> bytes =
         basic::readFileStart(path, basic::kMaxDataFileSize, basic::Links::Refuse);
-    return bytes ? parseRecordFile(*bytes) : RecordContents();
+    if (!bytes) return RecordContents();
+    RecordContents record = parseRecordFile(*bytes);
+    record.writtenAt = writtenAt(path);
+    return record;
+}
+
+RecordContents readRecordFiles(const QStringList& paths) {
+    std::optional<RecordContents> best;
+    std::optional<qint16> serie;
+    qint64 serieWrittenAt = 0;
+    for (const QString& path : paths) {
+        const RecordContents read = readRecordFile(path);
+        if (!read.caption) continue;  // nothing there
+        if (!best || basic::leadingNumber(read.tag.value_or(QString())) >
+                         basic::leadingNumber(best->tag.value_or(QString())))
+            best = read;
+        if (read.serie && (!serie || read.writtenAt > serieWrittenAt)) {
+            serie = read.serie;
+            serieWrittenAt = read.writtenAt;
+        }
+    }
+    if (!best) return RecordContents();
+    best->serie = serie;
+    return *best;
 }
 
 RecordContents parseRecordFile(const QByteArray& bytes) {
@@ -82,8 +118,10 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
         if (S_ISDIR(old.st_mode)) return false;
         if (S_ISREG(old.st_mode)) {
             // A record file with no write permission at all is read-only for everyone
-            // here, root too.
-            if (!(old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) return false;
+            // here, root too; one this user may not write is someone else's record.
+            if (!(old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) ||
+                ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
+                return false;
             mode = old.st_mode & 0777;
         }
     }
@@ -131,6 +169,13 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
     return file.commit();
 }
 #endif
+
+bool keepRecord(const QStringList& places, const QString& caption, const QString& tag,
+                qint16 serie) {
+    for (const QString& place : places)
+        if (writeRecordFile(place, caption, tag, serie)) return true;
+    return false;
+}
 
 QByteArray recordFileBytes(const QString& caption, const QString& tag, qint16 serie) {
     return basic::textLine(caption) + basic::textLine(tag) + basic::numberLine(serie);

@@ -4,6 +4,13 @@
 #include <QDir>
 #include <QFile>
 
+#ifdef Q_OS_UNIX
+#include <errno.h>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace fixtures {
 
 ProgramFolder::ProgramFolder() { QDir(dir.path()).mkpath("Files"); }
@@ -22,6 +29,32 @@ QByteArray ProgramFolder::read(const QString& name) const {
 
 void ProgramFolder::copyShipped(const QStringList& names) const {
     for (const QString& n : names) QFile::copy(sourceDir() + "/Files/" + n, file(n));
+}
+
+int runAsOtherUser(const std::function<int()>& fn) {
+#ifndef Q_OS_UNIX
+    Q_UNUSED(fn);
+    return -1;
+#else
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
+            ::_exit(255);
+        ::_exit(fn() & 0xFF);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) != 255 ? WEXITSTATUS(status) : -1;
+#endif
+}
+
+void openToOthers(const QString& folder) {
+    QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ReadOther |
+                                      QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                      QFileDevice::ExeGroup);
 }
 
 QString sourceDir() { return QStringLiteral(STELLARO_SOURCE_DIR); }

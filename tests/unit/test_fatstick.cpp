@@ -34,9 +34,24 @@ void copyTheGameTo(const QString& root) {
             fixtures::questionSet(QString("set%1").arg(s)));
 }
 
-QuizFiles filesOf(const ProgramLayout& layout) {
-    return {layout.folder + "/Files", [layout] { return recordPathsFor(layout).read; },
-            [layout] { return recordPathsFor(layout).write; }};
+// A start of the game: the load sequence, then the first question.
+QString startGame(QuizEngine& engine) {
+    engine.load();
+    return std::get<QuestionShown>(engine.NuovaDomanda()).text;
+}
+
+// Plays the ten questions with every answer right (the fixture sets' first answers).
+void playPerfectGame(QuizEngine& engine) {
+    for (int q = 0; q < 10; ++q) {
+        QVERIFY(engine.answer(0));
+        engine.NuovaDomanda();
+    }
+    QCOMPARE(int(engine.Punteggio()), 1000);
+}
+
+QuizFiles filesOf(const ProgramLayout& layout, const QString& userFolder) {
+    return {layout.folder + "/Files", [=] { return recordPathsFor(layout, userFolder).read; },
+            [=] { return recordPathsFor(layout, userFolder).write; }};
 }
 }  // namespace
 
@@ -46,6 +61,8 @@ private Q_SLOTS:
     void recordWrittenOnFat_data();
     void recordWrittenOnFat();
     void startsAndRecordsKeptOnFat();
+    void recordKeptAsideWhileReadOnlyComesBack();
+    void fullStickKeepsTheRecordInTheUsersCopy();
 };
 
 void TestFatStick::recordWrittenOnFat_data() {
@@ -75,27 +92,94 @@ void TestFatStick::startsAndRecordsKeptOnFat() {
     fixtures::FatImage stick;
     FAT_IMAGE_OR_SKIP(stick, fixtures::FatImage::Mode::ReadWrite);
     copyTheGameTo(stick.root());
+    QTemporaryDir home;
+    const QString user = home.filePath("stellaro");
     const ProgramLayout layout = findProgramLayout(stick.root());
     QCOMPARE(layout.folder, stick.root());
     QVERIFY(!layout.installed);
     const QString beside = stick.root() + "/Files/Record.dat";
-    QCOMPARE(recordPathsFor(layout).write, beside);
+    QCOMPARE(recordPathsFor(layout, user).write.value(0), beside);
 
     for (int start = 1; start <= 3; ++start) {
-        QuizEngine engine(filesOf(layout));
-        engine.load();
-        QCOMPARE(int(engine.SerieCorrente()), start);
-        QCOMPARE(std::get<QuestionShown>(engine.NuovaDomanda()).text,
-                 QString("set%1 domanda 1").arg(start));
+        QuizEngine engine(filesOf(layout, user));
+        QCOMPARE(startGame(engine), QString("set%1 domanda 1").arg(start));
         if (start == 2) {
-            for (int q = 0; q < 10; ++q) {
-                QVERIFY(engine.answer(0));  // every first answer is right
-                engine.NuovaDomanda();
-            }
+            playPerfectGame(engine);
             QVERIFY(engine.saveRecord("Anna"));
         }
     }
     QCOMPARE(contents(beside), QByteArray("Record: 1000 Anna\r\n1000\r\n 3 \r\n"));
+    QVERIFY(!QFile::exists(user + "/Record.dat"));
+}
+
+void TestFatStick::recordKeptAsideWhileReadOnlyComesBack() {
+    // The stick is remounted read-only after an error: the record goes to the user's
+    // own copy. Once the stick can be written again that record comes back beside the
+    // program, with the set played last.
+    fixtures::FatImage stick;
+    FAT_IMAGE_OR_SKIP(stick, fixtures::FatImage::Mode::ReadWrite);
+    copyTheGameTo(stick.root());
+    QTemporaryDir home;
+    const QString user = home.filePath("stellaro");
+    const ProgramLayout layout{stick.root(), false};
+    const QString beside = stick.root() + "/Files/Record.dat";
+    const QString own = user + "/Record.dat";
+    {
+        QuizEngine engine(filesOf(layout, user));
+        QCOMPARE(startGame(engine), QString("set1 domanda 1"));
+    }
+    stick.unmount();
+    FAT_IMAGE_OR_SKIP(stick, fixtures::FatImage::Mode::ReadOnly);
+    {
+        QuizEngine engine(filesOf(layout, user));
+        QCOMPARE(startGame(engine), QString("set2 domanda 1"));
+        playPerfectGame(engine);
+        QVERIFY(engine.saveRecord("Anna"));
+    }
+    QCOMPARE(contents(beside), QByteArray("Record: 0\r\n\r\n 1 \r\n"));
+    QCOMPARE(contents(own), QByteArray("Record: 1000 Anna\r\n1000\r\n 2 \r\n"));
+
+    stick.unmount();
+    FAT_IMAGE_OR_SKIP(stick, fixtures::FatImage::Mode::ReadWrite);
+    QuizEngine engine(filesOf(layout, user));
+    QCOMPARE(startGame(engine), QString("set3 domanda 1"));
+    QCOMPARE(engine.record().caption, QString("Record: 1000 Anna"));
+    QCOMPARE(engine.record().tag, QString("1000"));
+    QVERIFY(engine.record().visible);
+    QCOMPARE(contents(beside), QByteArray("Record: 1000 Anna\r\n1000\r\n 3 \r\n"));
+}
+
+void TestFatStick::fullStickKeepsTheRecordInTheUsersCopy() {
+    // The record cannot be written beside the program though the stick lets files be
+    // made there: the user's own copy keeps it, and the next start finds it.
+    fixtures::FatImage stick;
+    FAT_IMAGE_OR_SKIP(stick, fixtures::FatImage::Mode::ReadWrite);
+    copyTheGameTo(stick.root());
+    QTemporaryDir home;
+    const QString user = home.filePath("stellaro");
+    const ProgramLayout layout{stick.root(), false};
+    QuizEngine engine(filesOf(layout, user));
+    QCOMPARE(startGame(engine), QString("set1 domanda 1"));
+    playPerfectGame(engine);
+    {
+        // Photos fill the stick to its last byte.
+        QFile photos(stick.root() + "/Foto.jpg");
+        QVERIFY(photos.open(QIODevice::WriteOnly));
+        const QByteArray block(64 * 1024, 'x');
+        while (photos.write(block) == block.size() && photos.flush()) {
+        }
+    }
+    QVERIFY(engine.saveRecord("Anna"));
+    QCOMPARE(contents(stick.root() + "/Files/Record.dat"), QByteArray("Record: 0\r\n\r\n 1 \r\n"));
+    QCOMPARE(contents(user + "/Record.dat"), QByteArray("Record: 1000 Anna\r\n1000\r\n 1 \r\n"));
+    QCOMPARE(filesIn(stick.root() + "/Files").filter("Record"), QStringList{"Record.dat"});
+
+    QFile::remove(stick.root() + "/Foto.jpg");
+    QuizEngine next(filesOf(layout, user));
+    QCOMPARE(startGame(next), QString("set2 domanda 1"));
+    QCOMPARE(next.record().caption, QString("Record: 1000 Anna"));
+    QCOMPARE(contents(stick.root() + "/Files/Record.dat"),
+             QByteArray("Record: 1000 Anna\r\n1000\r\n 2 \r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestFatStick)

@@ -217,9 +217,11 @@ void TestGame::closingDialogSavesNothing() {
 void TestGame::recordThatCannotBeSavedIsShownAndReported() {
     Game g;
     g.start();
-    // The record file turns into a folder: it cannot be replaced.
+    // The record file turns into a folder, and so does the user's own copy: neither can
+    // be replaced.
     QFile::remove(g.folder.file("Record.dat"));
     QDir().mkpath(g.folder.file("Record.dat"));
+    QDir().mkpath(g.userData.filePath("stellaro/Record.dat"));
     for (int q = 0; q < 10; ++q) {
         g.answer(kSolutions1[q] - 1, false);
         if (q < 9) g.next();

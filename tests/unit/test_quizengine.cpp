@@ -2,6 +2,9 @@
 // The quiz engine with no window at all: whole games, right and wrong answers, the end
 // of a game with and without a record, going on or not, the rotation of the sets and a
 // record that cannot be saved.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QtTest>
 
 #include "quiz/quizengine.h"
@@ -14,8 +17,15 @@ const std::array<int, 10> kSolutions = {2, 1, 3, 3, 2, 1, 1, 2, 3, 2};
 struct Engine {
     fixtures::ProgramFolder folder;
     QString recordPath = folder.file("Record.dat");
-    QuizEngine engine{QuizFiles{folder.path() + "/Files", [this] { return recordPath; },
-                                [this] { return recordPath; }}};
+    QuizEngine engine{QuizFiles{folder.path() + "/Files", [this] { return places(); },
+                                [this] { return places(); }}};
+    QString ownPath;  // the user's own copy, when there is one
+    QStringList places() const {
+        QStringList p;
+        if (!recordPath.isEmpty()) p << recordPath;
+        if (!ownPath.isEmpty()) p << ownPath;
+        return p;
+    }
     Engine() {
         for (int s = 1; s <= 4; ++s)
             folder.write(QString("D%1.dat").arg(s),
@@ -58,6 +68,7 @@ private Q_SLOTS:
     void setOutsideTheRotationStaysOnYes();
     void recordThatCannotBeSaved();
     void withoutARecordFileEveryNewGameSkipsASet();
+    void anotherUsersRecordStaysAndOursIsKeptAside();
 };
 
 void TestQuizEngine::firstStartShowsTheFirstQuestionOfSetOne() {
@@ -233,6 +244,46 @@ void TestQuizEngine::withoutARecordFileEveryNewGameSkipsASet() {
     e.engine.load();
     QCOMPARE(int(e.engine.SerieCorrente()), 3);
     QCOMPARE(std::get<QuestionShown>(e.engine.NuovaDomanda()).text, QString("set3 domanda 1"));
+}
+
+void TestQuizEngine::anotherUsersRecordStaysAndOursIsKeptAside() {
+    // A shared copy: Anna's record beside the program may not be written by Bruno, in a
+    // folder he may write. His record goes to his own copy, and his next start shows it.
+    if (::geteuid() != 0) QSKIP("only root can give the record to another user");
+    Engine e;
+    fixtures::openToOthers(e.folder.path());
+    const QString files = e.folder.path() + "/Files";
+    QCOMPARE(::chown(QFile::encodeName(files).constData(), fixtures::kOtherUser, 0), 0);
+    const QByteArray anna = "Record: 700 Anna\r\n700\r\n 1 \r\n";
+    e.folder.write("Record.dat", anna);
+    QTemporaryDir home;
+    fixtures::openToOthers(home.path());
+    const QString own = home.filePath("stellaro");
+    QVERIFY(QDir().mkpath(own));
+    QCOMPARE(::chown(QFile::encodeName(own).constData(), fixtures::kOtherUser, 0), 0);
+    e.ownPath = own + "/Record.dat";
+
+    const int played = fixtures::runAsOtherUser([&e] {
+        const QuestionShown q = e.start();
+        if (q.text != "set2 domanda 1") return 1;
+        e.play("1111111111");
+        return e.engine.saveRecord("Bruno") ? 0 : 2;
+    });
+    QCOMPARE(played, 0);
+    QCOMPARE(e.folder.read("Record.dat"), anna);
+    QFile kept(e.ownPath);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("Record: 1000 Bruno\r\n1000\r\n 2 \r\n"));
+
+    const int next = fixtures::runAsOtherUser([&e] {
+        const QuestionShown q = e.start();
+        return q.text == "set3 domanda 1" && e.engine.record().caption == "Record: 1000 Bruno" &&
+                       e.engine.record().visible
+                   ? 0
+                   : 1;
+    });
+    QCOMPARE(next, 0);
+    QCOMPARE(e.folder.read("Record.dat"), anna);
 }
 
 QTEST_GUILESS_MAIN(TestQuizEngine)
