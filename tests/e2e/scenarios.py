@@ -325,6 +325,32 @@ def scenario_no_ends(session, program):
     check(folder.record_stamp() == at_start, "the game rewrote Record.dat")
 
 
+def scenario_record_beaten_meanwhile(session, program):
+    """Another player on the same copy saves 1000 points while this game runs: its 700 points
+    open no record dialog, a message says why, and the record label shows the other record."""
+    folder = prepare(session, program)
+    run = start(folder)
+    one = fixtures.set_one()
+    wrong = {2, 5, 9}
+    choices = [(q.right % 3) + 1 if n in wrong else q.right for n, q in enumerate(one.questions, start=1)]
+    score = play_game(run, one, choices)
+    check(score == 700, f"the plan gives {score} points")
+    anna = b"Record: 1000 Anna\r\n1000\r\n 3 \r\n"
+    folder.write("Record.dat", anna)
+    proceed(run, run.geometry())
+    run.alert("Attenzione")
+    text = "Nel frattempo un altro giocatore ha battuto il record: il tuo punteggio non lo supera più."
+    check(any(same_text(t, text) for t in run.texts()), f"the message reads {run.texts()}")
+    check(not run.shown("dialog", "Nuovo record"), "the record dialog opened")
+    session.screenshot("message")
+    run.press("push button", "OK")
+    run.wait_gone("alert", "Attenzione")
+    run.wait_shown("label", "Record: 1000 Anna")
+    check(same_text(run.state()["panel"] or "", VERDICT_MIDDLE), f"the verdict went: {run.state()['panel']!r}")
+    check(folder.record() == anna, f"Record.dat holds {folder.record()!r}")
+    session.screenshot("verdict")
+
+
 def scenario_menus(session, program):
     """The about window hides the main window and gives it back as it was; Esci ends at once."""
     folder = prepare(session, program)

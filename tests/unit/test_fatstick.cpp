@@ -105,7 +105,7 @@ void TestFatStick::startsAndRecordsKeptOnFat() {
         QCOMPARE(startGame(engine), QString("set%1 domanda 1").arg(start));
         if (start == 2) {
             playPerfectGame(engine);
-            QVERIFY(engine.saveRecord("Anna"));
+            QCOMPARE(engine.saveRecord("Anna"), RecordSave::Saved);
         }
     }
     QCOMPARE(contents(beside), QByteArray("Record: 1000 Anna\r\n1000\r\n 3 \r\n"));
@@ -134,7 +134,7 @@ void TestFatStick::recordKeptAsideWhileReadOnlyComesBack() {
         QuizEngine engine(filesOf(layout, user));
         QCOMPARE(startGame(engine), QString("set2 domanda 1"));
         playPerfectGame(engine);
-        QVERIFY(engine.saveRecord("Anna"));
+        QCOMPARE(engine.saveRecord("Anna"), RecordSave::Saved);
     }
     QCOMPARE(contents(beside), QByteArray("Record: 0\r\n\r\n 1 \r\n"));
     QCOMPARE(contents(own), QByteArray("Record: 1000 Anna\r\n1000\r\n 2 \r\n"));
@@ -169,7 +169,7 @@ void TestFatStick::fullStickKeepsTheRecordInTheUsersCopy() {
         while (photos.write(block) == block.size() && photos.flush()) {
         }
     }
-    QVERIFY(engine.saveRecord("Anna"));
+    QCOMPARE(engine.saveRecord("Anna"), RecordSave::Saved);
     QCOMPARE(contents(stick.root() + "/Files/Record.dat"), QByteArray("Record: 0\r\n\r\n 1 \r\n"));
     QCOMPARE(contents(user + "/Record.dat"), QByteArray("Record: 1000 Anna\r\n1000\r\n 1 \r\n"));
     QCOMPARE(filesIn(stick.root() + "/Files").filter("Record"), QStringList{"Record.dat"});
