@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cstring>
+#include <ctime>
 #include <limits>
 
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -104,6 +107,48 @@ bool copyPermissions(int fd, mode_t mode) {
     return errno == ENOSYS || errno == EPERM || errno == EOPNOTSUPP;
 }
 
+// The new lines are written to a file of this name beside the record, the X's made unique.
+constexpr char kTemporaryName[] = ".Record.dat.XXXXXX";
+constexpr int kTemporaryPrefix = sizeof kTemporaryName - 1 - 6;
+// A save takes a moment: a temporary file no save has touched for a minute was left by
+// one that was killed part way.
+constexpr time_t kStaleAfterSeconds = 60;
+
+bool isTemporaryName(const char* name) {
+    if (std::strncmp(name, kTemporaryName, kTemporaryPrefix) != 0) return false;
+    // mkstemp's letters and digits, in ASCII whatever the locale.
+    const char* unique = name + kTemporaryPrefix;
+    for (int i = 0; i < 6; ++i) {
+        const char c = unique[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return unique[6] == '\0';
+}
+
+// Removes the temporary files that killed saves left in the folder: files of that name
+// alone, ordinary files of this user's, never a link (the link itself would go, not
+// what it names, but it is not ours) or anything else.
+void removeStaleTemporaryFiles(int folderFd) {
+    const int listFd = ::dup(folderFd);
+    if (listFd < 0) return;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return;
+    }
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name)) continue;
+        struct stat st {};
+        if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (now - st.st_mtime < kStaleAfterSeconds) continue;
+        ::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
 
 bool writeRecordFile(const QString& path, const QString& caption, const QString& tag,
@@ -131,7 +176,7 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
     // a crash or a full disk leaves the old file or the new one, whole.
     const int slash = name.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : name.left(qMax(slash, 1));
-    QByteArray temp = folder + "/.Record.dat.XXXXXX";
+    QByteArray temp = folder + '/' + kTemporaryName;
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     const QByteArray bytes = recordFileBytes(caption, tag, serie);
@@ -146,6 +191,7 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
+        removeStaleTemporaryFiles(dirFd);
         ::close(dirFd);
     }
     return true;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The record file: its three lines read and written, set rotation, label visibility, names.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void bothCopiesRead();
     void anotherUsersRecordIsLeftAlone_data();
     void anotherUsersRecordIsLeftAlone();
+    void staleTemporaryFilesRemoved_data();
+    void staleTemporaryFilesRemoved();
 };
 
 void TestRecordFile::nextSerie_data() {
@@ -506,6 +509,78 @@ void TestRecordFile::anotherUsersRecordIsLeftAlone() {
         QCOMPARE(folder.read("Record.dat"), QByteArray("Record: 500 Bruno\r\n500\r\n 4 \r\n"));
     }
     QCOMPARE(QDir(files).entryList(QDir::Files | QDir::Hidden), QStringList{"Record.dat"});
+}
+
+void TestRecordFile::staleTemporaryFilesRemoved_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");  // file, link, folder, another user's
+    QTest::addColumn<bool>("old");      // last written two minutes ago
+    QTest::addColumn<bool>("removed");
+    QTest::addRow("left by a killed save") << ".Record.dat.a1B2c3"
+                                           << "file" << true << true;
+    QTest::addRow("of a save going on") << ".Record.dat.a1B2c3"
+                                        << "file" << false << false;
+    QTest::addRow("five letters") << ".Record.dat.a1B2c"
+                                  << "file" << true << false;
+    QTest::addRow("seven letters") << ".Record.dat.a1B2c3d"
+                                   << "file" << true << false;
+    QTest::addRow("not hidden") << "Record.dat.a1B2c3"
+                                << "file" << true << false;
+    QTest::addRow("not letters or digits") << ".Record.dat.a1-2_3"
+                                           << "file" << true << false;
+    QTest::addRow("not ASCII letters")
+        << QString::fromUtf8(".Record.dat.a1B2cà") << "file" << true << false;
+    QTest::addRow("a link") << ".Record.dat.a1B2c3"
+                            << "link" << true << false;
+    QTest::addRow("a folder") << ".Record.dat.a1B2c3"
+                              << "folder" << true << false;
+    QTest::addRow("another user's") << ".Record.dat.a1B2c3"
+                                    << "another user's" << true << false;
+}
+
+void TestRecordFile::staleTemporaryFilesRemoved() {
+    // A save killed part way leaves its temporary file beside the record; the next save
+    // removes such files of its own, and nothing else.
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(bool, old);
+    QFETCH(bool, removed);
+    if (kind == "another user's" && geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    fixtures::ProgramFolder folder;
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("photo.jpg");
+    const QByteArray photo = "a photo of the player's";
+    {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(photo);
+    }
+    const QString left = folder.file(name);
+    const QByteArray leftName = QFile::encodeName(left);
+    if (kind == "link") QVERIFY(QFile::link(target, left));
+    if (kind == "folder") QVERIFY(QDir().mkpath(left));
+    if (kind == "file" || kind == "another user's") folder.write(name, "Record: 700 A\r\n7");
+    if (kind == "another user's")
+        QCOMPARE(::chown(leftName.constData(), fixtures::kOtherUser, 0), 0);
+    const timespec twoMinutesAgo{::time(nullptr) - 120, 0};
+    const timespec times[2] = {twoMinutesAgo, twoMinutesAgo};
+    if (old) QCOMPARE(::utimensat(AT_FDCWD, leftName.constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+
+    QVERIFY(writeRecordFile(folder.file("Record.dat"), "Record: 900 Anna", "900", 2));
+    QCOMPARE(folder.read("Record.dat"), QByteArray("Record: 900 Anna\r\n900\r\n 2 \r\n"));
+    struct stat st {};
+    QCOMPARE(::lstat(leftName.constData(), &st) != 0, removed);
+    QStringList expected{"Record.dat"};
+    if (!removed) expected << name;
+    expected.sort();
+    QCOMPARE(QDir(folder.path() + "/Files")
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDir::Name),
+             expected);
+    QFile f(target);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), photo);
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)
