@@ -13,13 +13,40 @@
 #include <unistd.h>
 #endif
 
+#include "base/filename.h"
+
+// On Unix the folders are named by the system's bytes (see base/filename.h) and looked
+// at and made with the system's calls: Qt's own would name another folder when a name
+// is not UTF-8.
 namespace {
 QString recordIn(const QString& folder) { return folder + QStringLiteral("/Record.dat"); }
+
+bool isFolder(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    return ::stat(basic::fileNameBytes(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+#else
+    return QFileInfo(path).isDir();
+#endif
+}
+
+// Makes the folder and those above it that are missing; true when it is there.
+bool makeFolders(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QByteArray name = basic::fileNameBytes(path);
+    for (qsizetype slash = name.indexOf('/', 1); slash != -1; slash = name.indexOf('/', slash + 1))
+        ::mkdir(name.left(slash).constData(), 0777);
+    ::mkdir(name.constData(), 0777);
+    return isFolder(path);
+#else
+    return QDir().mkpath(path);
+#endif
+}
 
 bool folderWritable(const QString& path) {
 #ifdef Q_OS_UNIX
     // access() also tells a read-only file system, where even root may not write.
-    return ::access(QFile::encodeName(path).constData(), W_OK) == 0 && QFileInfo(path).isDir();
+    return ::access(basic::fileNameBytes(path).constData(), W_OK) == 0 && isFolder(path);
 #else
     const QFileInfo info(path);
     return info.isDir() && info.isWritable();
@@ -31,7 +58,7 @@ bool folderWritable(const QString& path) {
 // folder would let us.
 bool recordWritable(const QString& path) {
 #ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = basic::fileNameBytes(path);
     struct stat st {};
     if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) &&
@@ -44,22 +71,40 @@ bool recordWritable(const QString& path) {
 }  // namespace
 
 ProgramLayout findProgramLayout(const QString& exeDir) {
-    if (QFileInfo(exeDir + "/Files").isDir()) return {exeDir, false};
+    if (isFolder(exeDir + "/Files")) return {exeDir, false};
     const QString installed = QDir::cleanPath(exeDir + "/../share/stellaro");
-    if (QFileInfo(installed + "/Files").isDir()) return {installed, true};
+    if (isFolder(installed + "/Files")) return {installed, true};
     return {exeDir, false};
 }
 
-ProgramLayout runningProgramLayout() {
-    return findProgramLayout(QCoreApplication::applicationDirPath());
+QString executableFolder() {
+#ifdef Q_OS_LINUX
+    // The path as the system spells it; Qt's applicationDirPath() is empty for a folder
+    // whose name is not UTF-8.
+    QByteArray path(4096, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", path.data(), size_t(path.size()));
+        if (n < 0) break;
+        if (n < path.size()) {
+            path.truncate(n);
+            const qsizetype slash = path.lastIndexOf('/');
+            if (slash < 0) break;
+            return basic::fileNameFromBytes(slash == 0 ? QByteArray("/") : path.left(slash));
+        }
+        path.resize(path.size() * 2);
+    }
+#endif
+    return QCoreApplication::applicationDirPath();
 }
+
+ProgramLayout runningProgramLayout() { return findProgramLayout(executableFolder()); }
 
 QString xdgDataHome(const QByteArray& xdgDataHomeVar, const QByteArray& homeVar,
                     const QString& accountHome) {
-    const QString configured = QFile::decodeName(xdgDataHomeVar);
+    const QString configured = basic::fileNameFromBytes(xdgDataHomeVar);
     if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
         return QDir::cleanPath(configured);
-    QString home = QFile::decodeName(homeVar);
+    QString home = basic::fileNameFromBytes(homeVar);
     if (home.isEmpty() || !QDir::isAbsolutePath(home)) home = accountHome;
     if (home.isEmpty() || !QDir::isAbsolutePath(home)) return QString();
     return QDir::cleanPath(home + QStringLiteral("/.local/share"));
@@ -69,7 +114,7 @@ QString userDataFolder() {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     QString accountHome;
     if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir)
-        accountHome = QFile::decodeName(pw->pw_dir);
+        accountHome = basic::fileNameFromBytes(pw->pw_dir);
     const QString base = xdgDataHome(qgetenv("XDG_DATA_HOME"), qgetenv("HOME"), accountHome);
     return base.isEmpty() ? QString() : base + QStringLiteral("/stellaro");
 #else
@@ -93,7 +138,7 @@ RecordPaths recordPathsFor(const ProgramLayout& layout, const QString& userFolde
     const QString files = layout.folder + QStringLiteral("/Files");
     const bool writable =
         !layout.installed && folderWritable(files) && recordWritable(recordIn(files));
-    const bool userFolderExists = !userFolder.isEmpty() && QDir().mkpath(userFolder);
+    const bool userFolderExists = !userFolder.isEmpty() && makeFolders(userFolder);
     return chooseRecordPaths(layout.folder, layout.installed, writable, userFolder,
                              userFolderExists);
 }

@@ -15,6 +15,8 @@ struct ProgramLayout {
     bool installed = false;
 };
 ProgramLayout findProgramLayout(const QString& executableFolder);
+// The folder that holds the running executable, named by the system's bytes.
+QString executableFolder();
 // The layout of the running program.
 ProgramLayout runningProgramLayout();
 

@@ -18,13 +18,14 @@
 #endif
 
 #include "base/boundedread.h"
+#include "base/filename.h"
 #include "quiz/basictext.h"
 
 namespace {
 qint64 writtenAt(const QString& path) {
 #ifdef Q_OS_UNIX
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+    if (::lstat(basic::fileNameBytes(path).constData(), &st) != 0) return 0;
     return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 #else
     return QFileInfo(path).lastModified().toMSecsSinceEpoch() * 1000000;
@@ -154,7 +155,7 @@ void removeStaleTemporaryFiles(int folderFd) {
 bool writeRecordFile(const QString& path, const QString& caption, const QString& tag,
                      qint16 serie) {
     if (path.isEmpty()) return false;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = basic::fileNameBytes(path);
     // What lies at the path now, not what it points to: a link there is replaced by
     // the new file, never written through.
     struct stat old {};
