@@ -57,7 +57,11 @@ void openToOthers(const QString& folder) {
                                       QFileDevice::ExeGroup);
 }
 
-QString sourceDir() { return QStringLiteral(STELLARO_SOURCE_DIR); }
+QString sourceDir() {
+    // A copy of the source's data elsewhere, for a run where the tree cannot be reached.
+    const QString copy = qEnvironmentVariable("STELLARO_TEST_SOURCE_DIR");
+    return copy.isEmpty() ? QStringLiteral(STELLARO_SOURCE_DIR) : copy;
+}
 QString binaryDir() { return QStringLiteral(STELLARO_BINARY_DIR); }
 
 }  // namespace fixtures
