@@ -55,7 +55,9 @@ void FatImage::unmount() {
     if (!mounted_) return;
     QString why;
     // The file system may still be busy for a moment after the last file is closed.
-    for (int i = 0; i < 50 && !run("fusermount", {"-u", root()}, why); ++i) QThread::msleep(100);
+    const QString tool =
+        QStandardPaths::findExecutable("fusermount").isEmpty() ? "fusermount3" : "fusermount";
+    for (int i = 0; i < 50 && !run(tool, {"-u", root()}, why); ++i) QThread::msleep(100);
     mounted_ = false;
 }
 
