@@ -13,6 +13,8 @@
 #include <windows.h>
 #endif
 
+#include "base/filename.h"
+
 namespace basic {
 
 namespace {
@@ -26,7 +28,7 @@ std::optional<QByteArray> guardedRead(const QString& path, qint64 maxSize, Links
     // on what was opened, not on what the path named a moment before.
     int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     if (links == Links::Refuse) flags |= O_NOFOLLOW;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = fileNameBytes(path);
     if (name.isEmpty()) return std::nullopt;
     int fd;
     do {

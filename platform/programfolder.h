@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // How a copy of the program is laid out: a portable copy (the build tree, an unpacked
 // folder) has Files beside the executable; an installed one has it in
@@ -14,6 +15,8 @@ struct ProgramLayout {
     bool installed = false;
 };
 ProgramLayout findProgramLayout(const QString& executableFolder);
+// The folder that holds the running executable, named by the system's bytes.
+QString executableFolder();
 // The layout of the running program.
 ProgramLayout runningProgramLayout();
 
@@ -29,14 +32,19 @@ QString userDataFolder();
 
 // Where the record is read from and written to.
 struct RecordPaths {
-    QString read;
-    QString write;  // empty: it cannot be kept anywhere
+    // Every place a record may be kept; the better record among them counts.
+    QStringList read;
+    // The places that may keep a new record, tried in turn: the first that takes it
+    // keeps it. Empty: it cannot be kept anywhere.
+    QStringList write;
 };
-// An installed copy keeps the record in the user's data folder, never in its installed
-// data. A portable copy keeps it in Files beside the program; when that folder cannot
-// be written (a read-only medium), the user's own copy is kept instead, and until that
-// copy exists the record beside the program is read, so the user's copy starts from it.
-RecordPaths chooseRecordPaths(const QString& programFolder, bool installed, bool filesWritable,
-                              const QString& userFolder, bool userCopyExists);
-// The paths for a copy laid out so, as the user's folders and the disk are now.
-RecordPaths recordPathsFor(const ProgramLayout& layout);
+// Both copies, the one beside the program and the user's own, are read. A portable copy
+// keeps the record in Files beside the program when it may replace it there, and in the
+// user's own copy when that write fails; when it may not (a read-only medium, another
+// user's read-only record) the user's own copy keeps it. An installed copy keeps it in
+// the user's own copy alone, never in its installed data.
+RecordPaths chooseRecordPaths(const QString& programFolder, bool installed, bool besideWritable,
+                              const QString& userFolder, bool userFolderExists);
+// The paths for a copy laid out so, as the disk is now, with the user's own folder for
+// the program's data, which is made when it is missing.
+RecordPaths recordPathsFor(const ProgramLayout& layout, const QString& userFolder);

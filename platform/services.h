@@ -23,17 +23,19 @@ public:
     QString dataFolder() const { return programFolder() + QStringLiteral("/Files"); }
 };
 
-// The folders of a copy of the program laid out as given (the running program's by
-// default).
+// The folders of a copy of the program laid out as given, with the user's own folder
+// for its data (the running program's and the user's by default).
 class ProgramFolders : public Folders {
 public:
-    explicit ProgramFolders(ProgramLayout layout = runningProgramLayout())
-        : layout_(std::move(layout)) {}
+    explicit ProgramFolders(ProgramLayout layout = runningProgramLayout(),
+                            QString userFolder = userDataFolder())
+        : layout_(std::move(layout)), userFolder_(std::move(userFolder)) {}
     QString programFolder() const override { return layout_.folder; }
-    RecordPaths recordPaths() const override { return recordPathsFor(layout_); }
+    RecordPaths recordPaths() const override { return recordPathsFor(layout_, userFolder_); }
 
 private:
     ProgramLayout layout_;
+    QString userFolder_;
 };
 
 struct Services {

@@ -6,12 +6,21 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include "base/filename.h"
 #include "platform/programfolder.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+namespace {
+// The lock is Qt's, which reads every file name as UTF-8: to it a folder whose name is
+// not would be another folder, made beside the real one.
+bool qtCanName(const QString& folder) {
+    return QFile::encodeName(folder) == basic::fileNameBytes(folder);
+}
+}  // namespace
 
 SingleInstance::SingleInstance(QStringList lockFolders) : lockFolders_(std::move(lockFolders)) {}
 
@@ -22,11 +31,12 @@ QStringList SingleInstance::defaultLockFolders() {
 #ifdef Q_OS_UNIX
     // Not Qt's runtime location: when the runtime folder is missing or not the user's,
     // it falls back to the shared temporary folder, where anyone may plant a lock.
-    const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime)) folders << runtime;
+    const QString runtime = basic::fileNameFromBytes(qgetenv("XDG_RUNTIME_DIR"));
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && qtCanName(runtime))
+        folders << runtime;
 #endif
     const QString data = userDataFolder();
-    if (!data.isEmpty()) folders << data;
+    if (!data.isEmpty() && qtCanName(data)) folders << data;
     return folders;
 }
 

@@ -6,16 +6,14 @@
 QuizEngine::QuizEngine(QuizFiles files) : files_(std::move(files)) {}
 
 void QuizEngine::load() {
-    const RecordContents stored =
-        readRecordFile(files_.recordToRead ? files_.recordToRead() : QString());
+    const RecordContents stored = readRecordFiles(recordsToRead());
     if (stored.caption) record_.caption = *stored.caption;
     if (stored.tag) record_.tag = *stored.tag;
     if (stored.serie) serieCorrente_ = *stored.serie;
 
     serieCorrente_ = nextSerie(serieCorrente_);
     // A record file that cannot be written is passed over; the game goes on.
-    writeRecordFile(files_.recordToWrite ? files_.recordToWrite() : QString(), record_.caption,
-                    record_.tag, serieCorrente_);
+    keepRecord(recordsToWrite(), record_.caption, record_.tag, serieCorrente_);
 
     readQuestionSet(questionSetPath(files_.dataFolder, serieCorrente_), set_);
     record_.visible = recordLabelVisible(stored.scoreText);
@@ -24,8 +22,14 @@ void QuizEngine::load() {
 NextStep QuizEngine::NuovaDomanda() {
     const qint16 n = ++domandaCorrente_;
     if (n == kGameOverQuestion) {
-        return GameOver{verdict(punteggio_), isNewRecord(record_.tag, punteggio_),
-                        newRecordMessage(punteggio_)};
+        GameOver over{verdict(punteggio_), isNewRecord(record_.tag, punteggio_),
+                      newRecordMessage(punteggio_)};
+        // Another player on the same copy may have set a record since this game began.
+        if (over.newRecord && keptRecordStands(readRecordFiles(recordsToRead()))) {
+            over.newRecord = false;
+            over.recordBeatenMeanwhile = true;
+        }
+        return over;
     }
     QuestionShown shown;
     shown.n = n;
@@ -67,10 +71,32 @@ bool QuizEngine::continueGame() {
     return true;
 }
 
-bool QuizEngine::saveRecord(const QString& typedName) {
+RecordSave QuizEngine::saveRecord(const QString& typedName) {
+    // Read again: another player may have set a record while the name was typed.
+    const RecordContents kept = readRecordFiles(recordsToRead());
+    if (keptRecordStands(kept)) return RecordSave::BeatenMeanwhile;
     record_.caption = newRecordCaption(punteggio_, typedName);
     record_.visible = true;
-    // The tag keeps the old score: the next load reads the new one from the file.
-    return writeRecordFile(files_.recordToWrite ? files_.recordToWrite() : QString(),
-                           record_.caption, QString::number(punteggio_), serieCorrente_);
+    // The tag keeps the old score: the next load reads the new one from the file. The set
+    // number on file stays: another start may have moved it on meanwhile.
+    return keepRecord(recordsToWrite(), record_.caption, QString::number(punteggio_),
+                      kept.serie.value_or(serieCorrente_))
+               ? RecordSave::Saved
+               : RecordSave::NotKept;
+}
+
+bool QuizEngine::keptRecordStands(const RecordContents& kept) {
+    if (!kept.tag || isNewRecord(*kept.tag, punteggio_)) return false;
+    if (kept.caption) record_.caption = *kept.caption;
+    record_.tag = *kept.tag;
+    record_.visible = recordLabelVisible(kept.scoreText);
+    return true;
+}
+
+QStringList QuizEngine::recordsToRead() const {
+    return files_.recordsToRead ? files_.recordsToRead() : QStringList();
+}
+
+QStringList QuizEngine::recordsToWrite() const {
+    return files_.recordsToWrite ? files_.recordsToWrite() : QStringList();
 }

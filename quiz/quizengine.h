@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <optional>
@@ -15,12 +16,17 @@
 #include "quiz/questionset.h"
 #include "quiz/rules.h"
 
-// Where the engine finds its files. The record's paths are asked for at each use: the
-// user's own copy of the record may come into being while the program runs.
+struct RecordContents;
+
+// Where the engine finds its files. The record's places are asked for at each use: the
+// user's own copy of the record may come into being, or a medium turn read-only, while
+// the program runs.
 struct QuizFiles {
     QString dataFolder;  // the Files folder with D1.dat .. D4.dat and the sounds
-    std::function<QString()> recordToRead;
-    std::function<QString()> recordToWrite;  // empty: the record cannot be kept
+    // Every place a record may be kept: the better record among them counts.
+    std::function<QStringList()> recordsToRead;
+    // Tried in turn: the first place that takes the record keeps it. None: it cannot be kept.
+    std::function<QStringList()> recordsToWrite;
 };
 
 // The record as the main window's record label carries it.
@@ -44,6 +50,16 @@ struct GameOver {
     QString verdict;
     bool newRecord = false;
     QString recordMessage;  // for the new record dialog
+    // The score beat the record this game began with, but not the one kept now: another
+    // player set a record meanwhile. The record label now shows that one.
+    bool recordBeatenMeanwhile = false;
+};
+
+// What became of a record the player confirmed.
+enum class RecordSave {
+    Saved,
+    NotKept,          // the record file could not be written anywhere
+    BeatenMeanwhile,  // another player's record, kept meanwhile, is at least as high
 };
 
 // What the next step of the game shows.
@@ -86,9 +102,10 @@ public:
     // use is outside 1 to 4: then nothing changes).
     bool continueGame();
 
-    // Saves a record with the typed name: the record label shows it at once; false when
-    // the record file could not be written.
-    bool saveRecord(const QString& typedName);
+    // Saves a record with the typed name, unless the record kept now is at least as
+    // high: then the record label shows that one and nothing is written. A record saved
+    // shows at once, even when the record file could not be written.
+    RecordSave saveRecord(const QString& typedName);
 
     const QuestionSet& set() const { return set_; }
     qint16 DomandaCorrente() const { return domandaCorrente_; }
@@ -101,6 +118,11 @@ public:
     void setDomandaCorrente(qint16 n) { domandaCorrente_ = n; }
 
 private:
+    QStringList recordsToRead() const;
+    QStringList recordsToWrite() const;
+    // True when the record kept now is one the score does not beat; the label then shows it.
+    bool keptRecordStands(const RecordContents& kept);
+
     QuizFiles files_;
     QuestionSet set_;
     qint16 domandaCorrente_ = 0;

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quiz/recordfile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
+#include <ctime>
 #include <limits>
 
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +22,20 @@
 #endif
 
 #include "base/boundedread.h"
+#include "base/filename.h"
 #include "quiz/basictext.h"
+
+namespace {
+qint64 writtenAt(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::lstat(basic::fileNameBytes(path).constData(), &st) != 0) return 0;
+    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+#else
+    return QFileInfo(path).lastModified().toMSecsSinceEpoch() * 1000000;
+#endif
+}
+}  // namespace
 
 RecordContents readRecordFile(const QString& path) {
 #ifdef Q_OS_WIN
@@ -32,7 +49,30 @@ RecordContents readRecordFile(const QString& path) {
     // record must never be lost because of what follows it.
     const std::optional<QByteArray> bytes =
         basic::readFileStart(path, basic::kMaxDataFileSize, basic::Links::Refuse);
-    return bytes ? parseRecordFile(*bytes) : RecordContents();
+    if (!bytes) return RecordContents();
+    RecordContents record = parseRecordFile(*bytes);
+    record.writtenAt = writtenAt(path);
+    return record;
+}
+
+RecordContents readRecordFiles(const QStringList& paths) {
+    std::optional<RecordContents> best;
+    std::optional<qint16> serie;
+    qint64 serieWrittenAt = 0;
+    for (const QString& path : paths) {
+        const RecordContents read = readRecordFile(path);
+        if (!read.caption) continue;  // nothing there
+        if (!best || basic::leadingNumber(read.tag.value_or(QString())) >
+                         basic::leadingNumber(best->tag.value_or(QString())))
+            best = read;
+        if (read.serie && (!serie || read.writtenAt > serieWrittenAt)) {
+            serie = read.serie;
+            serieWrittenAt = read.writtenAt;
+        }
+    }
+    if (!best) return RecordContents();
+    best->serie = serie;
+    return *best;
 }
 
 RecordContents parseRecordFile(const QByteArray& bytes) {
@@ -69,12 +109,62 @@ mode_t currentUmask() {
     return mask;
 }
 
+// Gives the new file the permissions the record had. A file system that keeps no
+// permissions (FAT, which most sticks carry) refuses the change: the record is kept
+// all the same.
+bool copyPermissions(int fd, mode_t mode) {
+    if (::fchmod(fd, mode) == 0) return true;
+    return errno == ENOSYS || errno == EPERM || errno == EOPNOTSUPP;
+}
+
+// The new lines are written to a file of this name beside the record, the X's made unique.
+constexpr char kTemporaryName[] = ".Record.dat.XXXXXX";
+constexpr int kTemporaryPrefix = sizeof kTemporaryName - 1 - 6;
+// A save takes a moment: a temporary file no save has touched for a minute was left by
+// one that was killed part way.
+constexpr time_t kStaleAfterSeconds = 60;
+
+bool isTemporaryName(const char* name) {
+    if (std::strncmp(name, kTemporaryName, kTemporaryPrefix) != 0) return false;
+    // mkstemp's letters and digits, in ASCII whatever the locale.
+    const char* unique = name + kTemporaryPrefix;
+    for (int i = 0; i < 6; ++i) {
+        const char c = unique[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return unique[6] == '\0';
+}
+
+// Removes the temporary files that killed saves left in the folder: files of that name
+// alone, ordinary files of this user's, never a link (the link itself would go, not
+// what it names, but it is not ours) or anything else.
+void removeStaleTemporaryFiles(int folderFd) {
+    const int listFd = ::dup(folderFd);
+    if (listFd < 0) return;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return;
+    }
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name)) continue;
+        struct stat st {};
+        if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (now - st.st_mtime < kStaleAfterSeconds) continue;
+        ::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
 
 bool writeRecordFile(const QString& path, const QString& caption, const QString& tag,
                      qint16 serie) {
     if (path.isEmpty()) return false;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = basic::fileNameBytes(path);
     // What lies at the path now, not what it points to: a link there is replaced by
     // the new file, never written through.
     struct stat old {};
@@ -83,8 +173,10 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
         if (S_ISDIR(old.st_mode)) return false;
         if (S_ISREG(old.st_mode)) {
             // A record file with no write permission at all is read-only for everyone
-            // here, root too.
-            if (!(old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) return false;
+            // here, root too; one this user may not write is someone else's record.
+            if (!(old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) ||
+                ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
+                return false;
             mode = old.st_mode & 0777;
         }
     }
@@ -94,11 +186,11 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
     // a crash or a full disk leaves the old file or the new one, whole.
     const int slash = name.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : name.left(qMax(slash, 1));
-    QByteArray temp = folder + "/.Record.dat.XXXXXX";
+    QByteArray temp = folder + '/' + kTemporaryName;
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     const QByteArray bytes = recordFileBytes(caption, tag, serie);
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = copyPermissions(fd, mode) && writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.constData(), name.constData()) == 0;
     if (!ok) {
@@ -109,6 +201,7 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
+        removeStaleTemporaryFiles(dirFd);
         ::close(dirFd);
     }
     return true;
@@ -191,6 +284,13 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
     return true;
 }
 #endif
+
+bool keepRecord(const QStringList& places, const QString& caption, const QString& tag,
+                qint16 serie) {
+    for (const QString& place : places)
+        if (writeRecordFile(place, caption, tag, serie)) return true;
+    return false;
+}
 
 QByteArray recordFileBytes(const QString& caption, const QString& tag, qint16 serie) {
     return basic::textLine(caption) + basic::textLine(tag) + basic::numberLine(serie);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 struct RecordContents {
@@ -14,11 +15,18 @@ struct RecordContents {
     // The last text the read obtained (tag, else caption, else empty): the
     // text whose leading number decides whether the record label shows.
     QString scoreText;
+    // When the file was last written, in nanoseconds since 1970; 0 when nothing was read.
+    qint64 writtenAt = 0;
 };
 
 // Reads what the file holds; a missing file, one that is not an ordinary file or
 // cannot be read gives nothing.
 RecordContents readRecordFile(const QString& path);
+// Reads the record kept in several places: the lines of the one with the higher record
+// score (the first on a tie), with the set number of the one written last, so a record
+// kept in one place while the other could not be written is not forgotten. One place
+// reads as readRecordFile does.
+RecordContents readRecordFiles(const QStringList& paths);
 // The same reading over the bytes of a file already loaded.
 RecordContents parseRecordFile(const QByteArray& bytes);
 // The bytes of the three lines as the file holds them.
@@ -26,9 +34,13 @@ QByteArray recordFileBytes(const QString& caption, const QString& tag, qint16 se
 
 // Replaces the file atomically with the three lines (the old file or the new one
 // survives a crash or a full disk). Returns false, leaving the old file as it was,
-// when it could not be written; a file without any write permission counts as
-// read-only, for root too.
+// when it could not be written; a file this user may not write (another user's, even
+// in a folder anyone may write) is left alone, and one without any write permission
+// counts as read-only, for root too.
 bool writeRecordFile(const QString& path, const QString& caption, const QString& tag, qint16 serie);
+// Writes the record to the first of the places that takes it; false when none does.
+bool keepRecord(const QStringList& places, const QString& caption, const QString& tag,
+                qint16 serie);
 
 #ifdef Q_OS_WIN
 // A file marked hidden or system, which the record's lookup does not find.

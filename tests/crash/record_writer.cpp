@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Saves two records in turn through writeRecordFile until it is killed. Before save N it
-// prints "begin N", after it "end N", so whoever kills it knows where it stopped.
+// Saves two records in turn through writeRecordFile until it is killed, or SAVES times.
+// Before save N it prints "begin N", after it "end N", so whoever kills it knows where it
+// stopped.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "quiz/recordfile.h"
 
@@ -17,12 +19,13 @@ void say(const char* what, long n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: record_writer RECORD_FILE\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: record_writer RECORD_FILE [SAVES]\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
-    for (long n = 0;; ++n) {
+    const long saves = argc == 3 ? std::atol(argv[2]) : -1;
+    for (long n = 0; n != saves; ++n) {
         say("begin", n);
         // Even saves and odd saves differ in every line and in length.
         const bool ok =
@@ -36,4 +39,5 @@ int main(int argc, char** argv) {
         }
         say("end", n);
     }
+    return 0;
 }

@@ -19,6 +19,11 @@ QByteArray contents(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<cannot be read>");
 }
 
+// The temporary files of saves in the folder.
+QStringList temporaryFiles(const QString& folder) {
+    return QDir(folder).entryList({".Record.dat.*"}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
 // The last "begin N" or "end N" the writer printed.
 struct Progress {
     bool inSave = false;
@@ -98,6 +103,24 @@ void TestRecordCrash::killedWriterLeavesAWholeRecord() {
     // A run whose kills all fell between saves would prove nothing.
     QVERIFY(killedInSave > 0);
     QVERIFY(even > 0 && odd > 0);
+
+    // The temporary files of the killed saves do not pile up: once they are stale, the
+    // next save removes them.
+    const QStringList left = temporaryFiles(dir.path());
+    qInfo("%lld temporary files left by the kills", qlonglong(left.size()));
+    QVERIFY(!left.isEmpty());
+    for (const QString& name : left) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-120),
+                              QFileDevice::FileModificationTime));
+    }
+    QProcess writer;
+    writer.start(RECORD_WRITER, {path, "1"});
+    QVERIFY(writer.waitForFinished(10000));
+    QCOMPARE(writer.exitCode(), 0);
+    QCOMPARE(temporaryFiles(dir.path()), QStringList());
+    QCOMPARE(contents(path), kEven);
 }
 
 QTEST_GUILESS_MAIN(TestRecordCrash)

@@ -325,6 +325,32 @@ def scenario_no_ends(session, program):
     check(folder.record_stamp() == at_start, "the game rewrote Record.dat")
 
 
+def scenario_record_beaten_meanwhile(session, program):
+    """Another player on the same copy saves 1000 points while this game runs: its 700 points
+    open no record dialog, a message says why, and the record label shows the other record."""
+    folder = prepare(session, program)
+    run = start(folder)
+    one = fixtures.set_one()
+    wrong = {2, 5, 9}
+    choices = [(q.right % 3) + 1 if n in wrong else q.right for n, q in enumerate(one.questions, start=1)]
+    score = play_game(run, one, choices)
+    check(score == 700, f"the plan gives {score} points")
+    anna = b"Record: 1000 Anna\r\n1000\r\n 3 \r\n"
+    folder.write("Record.dat", anna)
+    proceed(run, run.geometry())
+    run.alert("Attenzione")
+    text = "Nel frattempo un altro giocatore ha battuto il record: il tuo punteggio non lo supera più."
+    check(any(same_text(t, text) for t in run.texts()), f"the message reads {run.texts()}")
+    check(not run.shown("dialog", "Nuovo record"), "the record dialog opened")
+    session.screenshot("message")
+    run.press("push button", "OK")
+    run.wait_gone("alert", "Attenzione")
+    run.wait_shown("label", "Record: 1000 Anna")
+    check(same_text(run.state()["panel"] or "", VERDICT_MIDDLE), f"the verdict went: {run.state()['panel']!r}")
+    check(folder.record() == anna, f"Record.dat holds {folder.record()!r}")
+    session.screenshot("verdict")
+
+
 def scenario_menus(session, program):
     """The about window hides the main window and gives it back as it was; Esci ends at once."""
     folder = prepare(session, program)
@@ -792,6 +818,55 @@ def scenario_odd_media(session, program):
     run.must_be_alive()
     run.menu("File", "Esci")
     run.wait_exit()
+
+
+def scenario_latin1_folder(session, program):
+    """A portable copy in a folder named in Latin-1 on an old stick ("Città" with the byte
+    0xE0), the user's data folder named so too: the splash, the questions, the sounds and
+    the record all come from and go to those folders, and no folder named otherwise appears."""
+    folder = ProgramFolder(session, program, name=os.fsdecode(b"Citt\xe0"))
+    for name, data in {"D1.dat": fixtures.set_one().to_bytes(), "D2.dat": fixtures.set_two().to_bytes()}.items():
+        folder.write(name, data)
+    data_home = os.path.join(session.tmp, os.fsdecode(b"Dati di Nicol\xf2"))
+    session.program_env["XDG_DATA_HOME"] = data_home
+    run = folder.launch()
+    x, y, w, h, _ = run.wait_window("TemplateShape")
+    splash = os.path.join(folder.files, "splash.png")
+    # The compositor may take a moment to put a newly mapped window on the screen.
+    wait_for("the splash's picture on screen",
+             lambda: session.difference(session.screenshot("splash"), (x, y, w, h), splash) < 0.03,
+             timeout=2, interval=0.1)
+    run.wait_window("Stellaro", timeout=15)
+    one = fixtures.set_one()
+    question_on_show(run, 1, one.questions[0])
+
+    rec = Recorder(session)
+    streams = StreamEvents(session)
+    geo = run.geometry()
+    since = rec.frames()
+    session.move(*geo.centre(geo.button(0)))
+    wait_for("the click sound to end", lambda: streams.ended >= 1 and rec.quiet_for(0.05), timeout=5)
+    heard, length = heard_sound(session, rec, since, "Click1.wav", folder)
+    check(abs(heard - length) <= 0.005, f"the hover sounded {heard * 1000:.1f} ms, Click1.wav {length * 1000:.1f} ms")
+    rec.stop()
+    session.screenshot("main-window")
+
+    score = play_game(run, one, [q.right for q in one.questions])
+    proceed(run, geo)
+    run.wait_shown("dialog", "Nuovo record")
+    run.focus_window("Nuovo record")
+    session.xdotool("type", "--delay", "20", "Anna")
+    run.press("push button", "OK")
+    run.wait_gone("dialog", "Nuovo record")
+    run.wait_shown("label", f"Record: {score} Anna")
+    check(folder.record() == f"Record: {score} Anna\r\n{score}\r\n 1 \r\n".encode(),
+          f"Record.dat holds {folder.record()!r}")
+    session.screenshot("record")
+    run.menu("File", "Esci")
+    run.wait_exit()
+    check(os.path.isdir(os.path.join(data_home, "stellaro")), "the user's data folder was not made")
+    odd = [n for n in os.listdir(os.fsencode(session.tmp)) if b"\xef\xbf\xbd" in n or b"?" in n]
+    check(not odd, f"folders named otherwise appeared: {odd}")
 
 
 class InstalledCopy:

@@ -46,10 +46,12 @@ public:
     std::function<int(const QString& text, int style, const QString& title)> answer;
 };
 
-// A fresh portable program folder (an empty Files folder) and fakes for everything else.
+// A fresh portable program folder (an empty Files folder), a user's data folder of its
+// own and fakes for everything else.
 struct TestServices {
     fixtures::ProgramFolder folder;
-    ProgramFolders folders{ProgramLayout{folder.path(), false}};
+    QTemporaryDir userData;
+    ProgramFolders folders{ProgramLayout{folder.path(), false}, userData.filePath("stellaro")};
     RecordingSoundPlayer sound;
     RecordingWebOpener web;
     FakeMessageBoxes boxes;

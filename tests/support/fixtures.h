@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace fixtures {
 // A fresh program folder with an empty Files subfolder.
@@ -19,4 +20,12 @@ struct ProgramFolder {
 };
 QString sourceDir();
 QString binaryDir();
+
+// The user "nobody", a second user without privileges, for tests run as root.
+constexpr unsigned kOtherUser = 65534;
+// Runs fn in a child process as that user and returns what it returns; -1 when the child
+// could not become that user or did not end normally. Root only.
+int runAsOtherUser(const std::function<int()>& fn);
+// Lets that user into a test's folder: the folder is made readable and searchable by all.
+void openToOthers(const QString& folder);
 }  // namespace fixtures

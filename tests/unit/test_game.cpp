@@ -46,16 +46,18 @@ struct Game : TestServices {
 };
 
 // Answers the new record dialog once it is open: types the name, then OK (or closes it).
+// whileTyping runs once the name is typed.
 void answerDialogWhenOpen(const QString& name, bool pressOk, QString* seenMessage = nullptr,
-                          int tries = 200) {
+                          const std::function<void()>& whileTyping = {}, int tries = 200) {
     QTimer::singleShot(10, [=] {
         auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (!d) {
-            if (tries > 0) answerDialogWhenOpen(name, pressOk, seenMessage, tries - 1);
+            if (tries > 0) answerDialogWhenOpen(name, pressOk, seenMessage, whileTyping, tries - 1);
             return;
         }
         if (seenMessage) *seenMessage = d->Label1->Caption();
         QTest::keyClicks(d->Text1, name);
+        if (whileTyping) whileTyping();
         if (pressOk)
             QTest::mouseClick(d->OKButton, Qt::LeftButton);
         else
@@ -73,6 +75,8 @@ private Q_SLOTS:
     void equalScoreOpensNoDialog();
     void closingDialogSavesNothing();
     void recordThatCannotBeSavedIsShownAndReported();
+    void recordBeatenMeanwhileIsShownAndReported_data();
+    void recordBeatenMeanwhileIsShownAndReported();
     void noEndsTheProgram();
     void setOutsideRotationDoesNothingOnYes();
     void missingNextSetShowsPreviousQuestions();
@@ -217,9 +221,11 @@ void TestGame::closingDialogSavesNothing() {
 void TestGame::recordThatCannotBeSavedIsShownAndReported() {
     Game g;
     g.start();
-    // The record file turns into a folder: it cannot be replaced.
+    // The record file turns into a folder, and so does the user's own copy: neither can
+    // be replaced.
     QFile::remove(g.folder.file("Record.dat"));
     QDir().mkpath(g.folder.file("Record.dat"));
+    QDir().mkpath(g.userData.filePath("stellaro/Record.dat"));
     for (int q = 0; q < 10; ++q) {
         g.answer(kSolutions1[q] - 1, false);
         if (q < 9) g.next();
@@ -232,6 +238,55 @@ void TestGame::recordThatCannotBeSavedIsShownAndReported() {
     QCOMPARE(g.boxes.shown[0].style, msgbox::Exclamation);
     QVERIFY(g.boxes.shown[0].text.contains("record"));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestGame::recordBeatenMeanwhileIsShownAndReported_data() {
+    QTest::addColumn<bool>("whileTyping");  // Anna's record comes while the name is typed
+    QTest::addRow("before the end of the game") << false;
+    QTest::addRow("while the name is typed") << true;
+}
+
+void TestGame::recordBeatenMeanwhileIsShownAndReported() {
+    // Another player on the same copy saves a higher record during this game: it stays,
+    // the record label shows it and the player is told why his score is no record.
+    QFETCH(bool, whileTyping);
+    Game g;
+    g.start();
+    const QByteArray anna = "Record: 1000 Anna\r\n1000\r\n 3 \r\n";
+    auto annaSaves = [&g, anna] { g.folder.write("Record.dat", anna); };
+    for (int q = 0; q < 10; ++q) {
+        g.answer(q < 7 ? kSolutions1[q] - 1 : kSolutions1[q] % 3, false);  // 700 points
+        if (q < 9) g.next();
+    }
+    QString message;
+    // A dialog that should not open is noted and closed, so the game goes on.
+    QTimer closer;
+    if (whileTyping) {
+        answerDialogWhenOpen("Maria", true, &message, annaSaves);
+    } else {
+        annaSaves();
+        QObject::connect(&closer, &QTimer::timeout, [&message] {
+            if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+                message = d->Label1->Caption();
+                d->reject();
+            }
+        });
+        closer.start(10);
+    }
+    g.next();
+    QCOMPARE(g.form->engine().DomandaCorrente(), 11);
+    QCOMPARE(g.form->Label3->Caption(), verdict(700));
+    QCOMPARE(message.isEmpty(), !whileTyping);  // the dialog opened only in time
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(g.boxes.shown.size(), 1);
+    QCOMPARE(g.boxes.shown[0].text,
+             QString("Nel frattempo un altro giocatore ha battuto il record: il tuo punteggio non "
+                     "lo supera più."));
+    QCOMPARE(g.boxes.shown[0].style, msgbox::Exclamation);
+    QCOMPARE(g.boxes.shown[0].title, QString("Attenzione"));
+    QCOMPARE(g.form->Label5->Caption(), QString("Record: 1000 Anna"));
+    QVERIFY(g.form->Label5->isVisible());
+    QCOMPARE(g.folder.read("Record.dat"), anna);
 }
 
 void TestGame::noEndsTheProgram() {

@@ -144,7 +144,8 @@ void TestHostileFiles::loadPlaysWhatItCan_data() {
     // Whether the first question set is one the game can still show.
     QTest::addColumn<bool>("setReadable");
     // The set played after "Yes": the next one, or the one after it when the record
-    // file, which keeps the set number, cannot be both written and read back.
+    // file, which keeps the set number, cannot be both written and read back, there or
+    // in the user's own copy.
     QTest::addColumn<QString>("nextSet");
     QTest::addRow("question set of 100 MB on one line")
         << Hostile::HugeOneLineSet << false << "due";
@@ -153,7 +154,7 @@ void TestHostileFiles::loadPlaysWhatItCan_data() {
         << Hostile::SetWithoutLineEnds << false << "due";
     QTest::addRow("folder named D1.dat") << Hostile::FolderAsSet << false << "due";
     QTest::addRow("pipe named D1.dat") << Hostile::PipeAsSet << false << "due";
-    QTest::addRow("folder named Record.dat") << Hostile::FolderAsRecord << true << "tre";
+    QTest::addRow("folder named Record.dat") << Hostile::FolderAsRecord << true << "due";
     QTest::addRow("pipe named Record.dat") << Hostile::PipeAsRecord << true << "due";
     QTest::addRow("unreadable Record.dat") << Hostile::UnreadableRecord << true << "tre";
     QTest::addRow("read-only Files folder") << Hostile::ReadOnlyFiles << true << "due";
@@ -177,8 +178,6 @@ void TestHostileFiles::loadPlaysWhatItCan() {
     // Sets 2 and 3 are sound, so a game after the hostile one has something to play.
     folder.write("D2.dat", fixtures::questionSet("due"));
     folder.write("D3.dat", fixtures::questionSet("tre"));
-    // Where the record goes when Files cannot be written; left over from an earlier run.
-    QFile::remove(userData_.path() + "/stellaro/Record.dat");
     // A file of the player's that a link planted as Record.dat points at.
     QTemporaryDir home;
     const QString victim = home.filePath(".bashrc");

@@ -19,37 +19,43 @@ private Q_SLOTS:
     void dataHome();
     void userDataFolderFollowsTheEnvironment();
     void readOnlyPortableRecordSeedsTheUsersCopy();
+    void anotherUsersRecordIsNotTheOneToWrite();
 };
 
 void TestProgramFolder::recordPathsChoice_data() {
     QTest::addColumn<bool>("installed");
-    QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("writable");  // the record beside the program may be replaced
     QTest::addColumn<QString>("user");
-    QTest::addColumn<bool>("userCopy");
-    QTest::addColumn<QString>("read");
-    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("userFolder");  // the user's folder exists or could be made
+    QTest::addColumn<QStringList>("read");
+    QTest::addColumn<QStringList>("write");
     const QString beside = "/opt/game/Files/Record.dat";
     const QString own = "/home/p/.local/share/stellaro/Record.dat";
     const QString user = "/home/p/.local/share/stellaro";
-    QTest::addRow("portable, writable") << false << true << user << true << beside << beside;
-    QTest::addRow("installed, first start") << true << false << user << false << beside << own;
-    QTest::addRow("installed, user's copy") << true << false << user << true << own << own;
+    const QStringList both{beside, own};
+    QTest::addRow("portable, writable") << false << true << user << true << both << both;
+    QTest::addRow("portable, writable, no user's folder")
+        << false << true << user << false << both << QStringList{beside};
+    QTest::addRow("portable, read-only medium or another user's record")
+        << false << false << user << true << both << QStringList{own};
+    QTest::addRow("portable, read-only, no user's folder")
+        << false << false << user << false << both << QStringList();
+    QTest::addRow("installed") << true << false << user << true << both << QStringList{own};
     // Run as root an installed folder can be written: still never written.
-    QTest::addRow("installed, writable") << true << true << user << true << own << own;
-    QTest::addRow("portable, read-only medium") << false << false << user << false << beside << own;
-    QTest::addRow("portable, read-only, user's copy")
-        << false << false << user << true << own << own;
-    QTest::addRow("installed, no user folder") << true << false << "" << false << beside << "";
+    QTest::addRow("installed, writable")
+        << true << true << user << true << both << QStringList{own};
+    QTest::addRow("installed, no user folder")
+        << true << false << "" << false << QStringList{beside} << QStringList();
 }
 
 void TestProgramFolder::recordPathsChoice() {
     QFETCH(bool, installed);
     QFETCH(bool, writable);
     QFETCH(QString, user);
-    QFETCH(bool, userCopy);
-    QFETCH(QString, read);
-    QFETCH(QString, write);
-    const RecordPaths paths = chooseRecordPaths("/opt/game", installed, writable, user, userCopy);
+    QFETCH(bool, userFolder);
+    QFETCH(QStringList, read);
+    QFETCH(QStringList, write);
+    const RecordPaths paths = chooseRecordPaths("/opt/game", installed, writable, user, userFolder);
     QCOMPARE(paths.read, read);
     QCOMPARE(paths.write, write);
 }
@@ -67,8 +73,11 @@ void TestProgramFolder::layoutIsFound() {
     QVERIFY(findProgramLayout(r.filePath("usr/bin")).installed);
     QCOMPARE(findProgramLayout(r.filePath("bare")).folder, r.filePath("bare"));
     QVERIFY(!findProgramLayout(r.filePath("bare")).installed);
-    QCOMPARE(recordPathsFor(findProgramLayout(r.filePath("portable"))).write,
-             r.filePath("portable/Files/Record.dat"));
+    const RecordPaths paths =
+        recordPathsFor(findProgramLayout(r.filePath("portable")), r.filePath("data/stellaro"));
+    QCOMPARE(paths.write, QStringList({r.filePath("portable/Files/Record.dat"),
+                                       r.filePath("data/stellaro/Record.dat")}));
+    QVERIFY(QFileInfo(r.filePath("data/stellaro")).isDir());
 }
 
 void TestProgramFolder::dataHome_data() {
@@ -124,27 +133,55 @@ void TestProgramFolder::userDataFolderFollowsTheEnvironment() {
 }
 
 void TestProgramFolder::readOnlyPortableRecordSeedsTheUsersCopy() {
-    // A portable copy on a medium that cannot be written: its record is read and the
-    // user's own copy is written, then read from the next time.
+    // A portable copy on a medium that cannot be written: both copies are read, the
+    // user's own is written; once the medium can be written again, the record goes back
+    // beside the program.
     if (::geteuid() == 0) QSKIP("root may write into a read-only folder");
-    const QByteArray savedXdg = qgetenv("XDG_DATA_HOME");
     QTemporaryDir data;
-    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    const QString user = data.filePath("stellaro");
     fixtures::ProgramFolder folder;
     folder.write("Record.dat", "Record: 700 Anna\r\n700\r\n 2 \r\n");
     const QString files = folder.path() + "/Files";
+    const QString own = user + "/Record.dat";
     QVERIFY(QFile::setPermissions(files, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const ProgramLayout portable{folder.path(), false};
-    const RecordPaths first = recordPathsFor(portable);
-    QCOMPARE(first.read, folder.file("Record.dat"));
-    QCOMPARE(first.write, data.path() + "/stellaro/Record.dat");
-    QFile own(first.write);
-    QVERIFY(own.open(QIODevice::WriteOnly));
-    own.close();
-    QCOMPARE(recordPathsFor(portable).read, first.write);
+    const RecordPaths readOnly = recordPathsFor(portable, user);
     QFile::setPermissions(files,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_DATA_HOME", savedXdg);
+    QCOMPARE(readOnly.read, QStringList({folder.file("Record.dat"), own}));
+    QCOMPARE(readOnly.write, QStringList{own});
+    QVERIFY(QFileInfo(user).isDir());
+    QCOMPARE(recordPathsFor(portable, user).write, QStringList({folder.file("Record.dat"), own}));
+}
+
+void TestProgramFolder::anotherUsersRecordIsNotTheOneToWrite() {
+    // A shared copy whose Files folder the player may write, with another user's record
+    // that he may not: his record is kept in his own copy, and the other one is still read.
+    if (::geteuid() != 0) QSKIP("only root can give the record to another user");
+    fixtures::ProgramFolder folder;
+    fixtures::openToOthers(folder.path());
+    const QString files = folder.path() + "/Files";
+    QCOMPARE(::chown(QFile::encodeName(files).constData(), fixtures::kOtherUser, 0), 0);
+    folder.write("Record.dat", "Record: 700 Anna\r\n700\r\n 2 \r\n");
+    QTemporaryDir home;
+    fixtures::openToOthers(home.path());
+    QCOMPARE(::chown(QFile::encodeName(home.path()).constData(), fixtures::kOtherUser, 0), 0);
+    const QString user = home.filePath("stellaro");
+    const QString beside = folder.file("Record.dat");
+    const QString own = user + "/Record.dat";
+    const ProgramLayout portable{folder.path(), false};
+
+    auto choice = [&] {
+        const RecordPaths paths = recordPathsFor(portable, user);
+        if (paths.read != QStringList({beside, own})) return 1;
+        if (paths.write == QStringList{own}) return 10;
+        if (paths.write == QStringList({beside, own})) return 20;
+        return 2;
+    };
+    QCOMPARE(fixtures::runAsOtherUser(choice), 10);
+    // Once the record is his, the place beside the program is his to write again.
+    QCOMPARE(::chown(QFile::encodeName(beside).constData(), fixtures::kOtherUser, 0), 0);
+    QCOMPARE(fixtures::runAsOtherUser(choice), 20);
 }
 
 QTEST_MAIN(TestProgramFolder)

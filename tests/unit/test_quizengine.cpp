@@ -2,6 +2,9 @@
 // The quiz engine with no window at all: whole games, right and wrong answers, the end
 // of a game with and without a record, going on or not, the rotation of the sets and a
 // record that cannot be saved.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QtTest>
 
 #include "quiz/quizengine.h"
@@ -14,19 +17,33 @@ const std::array<int, 10> kSolutions = {2, 1, 3, 3, 2, 1, 1, 2, 3, 2};
 struct Engine {
     fixtures::ProgramFolder folder;
     QString recordPath = folder.file("Record.dat");
-    QuizEngine engine{QuizFiles{folder.path() + "/Files", [this] { return recordPath; },
-                                [this] { return recordPath; }}};
+    QuizEngine engine{QuizFiles{folder.path() + "/Files", [this] { return places(); },
+                                [this] { return places(); }}};
+    QString ownPath;  // the user's own copy, when there is one
+    QStringList places() const {
+        QStringList p;
+        if (!recordPath.isEmpty()) p << recordPath;
+        if (!ownPath.isEmpty()) p << ownPath;
+        return p;
+    }
     Engine() {
         for (int s = 1; s <= 4; ++s)
             folder.write(QString("D%1.dat").arg(s),
                          fixtures::questionSet(QString("set%1").arg(s), kSolutions));
     }
-    QuestionShown start() {
+    QuestionShown start() { return start(engine); }
+    GameOver play(const QString& right) { return play(engine, right); }
+    // Another player's game on the same copy of the program.
+    QuizEngine anotherPlayer() {
+        return QuizEngine{QuizFiles{folder.path() + "/Files", [this] { return places(); },
+                                    [this] { return places(); }}};
+    }
+    static QuestionShown start(QuizEngine& engine) {
         engine.load();
         return std::get<QuestionShown>(engine.NuovaDomanda());
     }
     // Answers the ten questions, right where `right` has a 1; returns the end of the game.
-    GameOver play(const QString& right) {
+    static GameOver play(QuizEngine& engine, const QString& right) {
         for (int q = 0; q < 10; ++q) {
             const int choice = right[q] == '1' ? kSolutions[q] - 1 : kSolutions[q] % 3;
             const std::optional<AnswerJudged> judged = engine.answer(choice);
@@ -42,6 +59,7 @@ struct Engine {
     }
 };
 }  // namespace
+Q_DECLARE_METATYPE(RecordSave)
 
 class TestQuizEngine : public QObject {
     Q_OBJECT
@@ -58,6 +76,9 @@ private Q_SLOTS:
     void setOutsideTheRotationStaysOnYes();
     void recordThatCannotBeSaved();
     void withoutARecordFileEveryNewGameSkipsASet();
+    void anotherUsersRecordStaysAndOursIsKeptAside();
+    void twoPlayersOnOneCopy_data();
+    void twoPlayersOnOneCopy();
 };
 
 void TestQuizEngine::firstStartShowsTheFirstQuestionOfSetOne() {
@@ -147,7 +168,7 @@ void TestQuizEngine::savedRecordIsReadBack() {
     Engine e;
     e.start();
     e.play("1111111111");
-    QVERIFY(e.engine.saveRecord("Giovanni Battista da Nazaret"));
+    QCOMPARE(e.engine.saveRecord("Giovanni Battista da Nazaret"), RecordSave::Saved);
     QCOMPARE(e.engine.record().caption, QString("Record: 1000 Giovanni Battist"));
     QVERIFY(e.engine.record().visible);
     QCOMPARE(e.engine.record().tag, QString());  // the file gives the new score at the next load
@@ -213,7 +234,7 @@ void TestQuizEngine::recordThatCannotBeSaved() {
     e.start();
     e.play("1111111111");
     e.recordPath.clear();  // nowhere to keep it
-    QVERIFY(!e.engine.saveRecord("Maria"));
+    QCOMPARE(e.engine.saveRecord("Maria"), RecordSave::NotKept);
     // Shown all the same for this run.
     QCOMPARE(e.engine.record().caption, QString("Record: 1000 Maria"));
     QVERIFY(e.engine.record().visible);
@@ -233,6 +254,105 @@ void TestQuizEngine::withoutARecordFileEveryNewGameSkipsASet() {
     e.engine.load();
     QCOMPARE(int(e.engine.SerieCorrente()), 3);
     QCOMPARE(std::get<QuestionShown>(e.engine.NuovaDomanda()).text, QString("set3 domanda 1"));
+}
+
+void TestQuizEngine::anotherUsersRecordStaysAndOursIsKeptAside() {
+    // A shared copy: Anna's record beside the program may not be written by Bruno, in a
+    // folder he may write. His record goes to his own copy, and his next start shows it.
+    if (::geteuid() != 0) QSKIP("only root can give the record to another user");
+    Engine e;
+    fixtures::openToOthers(e.folder.path());
+    const QString files = e.folder.path() + "/Files";
+    QCOMPARE(::chown(QFile::encodeName(files).constData(), fixtures::kOtherUser, 0), 0);
+    const QByteArray anna = "Record: 700 Anna\r\n700\r\n 1 \r\n";
+    e.folder.write("Record.dat", anna);
+    QTemporaryDir home;
+    fixtures::openToOthers(home.path());
+    const QString own = home.filePath("stellaro");
+    QVERIFY(QDir().mkpath(own));
+    QCOMPARE(::chown(QFile::encodeName(own).constData(), fixtures::kOtherUser, 0), 0);
+    e.ownPath = own + "/Record.dat";
+
+    const int played = fixtures::runAsOtherUser([&e] {
+        const QuestionShown q = e.start();
+        if (q.text != "set2 domanda 1") return 1;
+        e.play("1111111111");
+        return e.engine.saveRecord("Bruno") == RecordSave::Saved ? 0 : 2;
+    });
+    QCOMPARE(played, 0);
+    QCOMPARE(e.folder.read("Record.dat"), anna);
+    QFile kept(e.ownPath);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("Record: 1000 Bruno\r\n1000\r\n 2 \r\n"));
+
+    const int next = fixtures::runAsOtherUser([&e] {
+        const QuestionShown q = e.start();
+        return q.text == "set3 domanda 1" && e.engine.record().caption == "Record: 1000 Bruno" &&
+                       e.engine.record().visible
+                   ? 0
+                   : 1;
+    });
+    QCOMPARE(next, 0);
+    QCOMPARE(e.folder.read("Record.dat"), anna);
+}
+
+void TestQuizEngine::twoPlayersOnOneCopy_data() {
+    // Anna and Bruno play on one copy, both games begun with no record; Anna ends first
+    // and saves, before Bruno's game ends or while he types his name. A third start in
+    // between has moved the set number on to 3.
+    QTest::addColumn<QString>("anna");
+    QTest::addColumn<bool>("whileBrunoTypes");
+    QTest::addColumn<QString>("bruno");
+    QTest::addColumn<bool>("brunoAsked");  // the record dialog opens for Bruno
+    QTest::addColumn<RecordSave>("brunoSaved");
+    QTest::addColumn<QByteArray>("kept");
+    QTest::addRow("Anna's 1000 before Bruno's 500 ends")
+        << "1111111111" << false << "1111100000" << false << RecordSave::BeatenMeanwhile
+        << QByteArray("Record: 1000 Anna\r\n1000\r\n 3 \r\n");
+    QTest::addRow("Anna's 1000 while Bruno types his name")
+        << "1111111111" << true << "1111100000" << true << RecordSave::BeatenMeanwhile
+        << QByteArray("Record: 1000 Anna\r\n1000\r\n 3 \r\n");
+    QTest::addRow("Anna's 500 equals Bruno's")
+        << "0000011111" << true << "1111100000" << true << RecordSave::BeatenMeanwhile
+        << QByteArray("Record: 500 Anna\r\n500\r\n 3 \r\n");
+    QTest::addRow("Anna's 300 below Bruno's 500")
+        << "1110000000" << false << "1111100000" << true << RecordSave::Saved
+        << QByteArray("Record: 500 Bruno\r\n500\r\n 3 \r\n");
+    QTest::addRow("Anna's 300 while Bruno types his 500")
+        << "1110000000" << true << "1111100000" << true << RecordSave::Saved
+        << QByteArray("Record: 500 Bruno\r\n500\r\n 3 \r\n");
+}
+
+void TestQuizEngine::twoPlayersOnOneCopy() {
+    // The higher record is never overwritten by a lower one, and the set number on file
+    // never goes back.
+    QFETCH(QString, anna);
+    QFETCH(bool, whileBrunoTypes);
+    QFETCH(QString, bruno);
+    QFETCH(bool, brunoAsked);
+    QFETCH(RecordSave, brunoSaved);
+    QFETCH(QByteArray, kept);
+    Engine e;
+    QuizEngine brunos = e.anotherPlayer();
+    QCOMPARE(e.start().text, QString("set1 domanda 1"));
+    QCOMPARE(Engine::start(brunos).text, QString("set2 domanda 1"));
+    QuizEngine third = e.anotherPlayer();
+    QCOMPARE(Engine::start(third).text, QString("set3 domanda 1"));
+
+    auto annaPlaysAndSaves = [&] {
+        QVERIFY(e.play(anna).newRecord);
+        QCOMPARE(e.engine.saveRecord("Anna"), RecordSave::Saved);
+    };
+    if (!whileBrunoTypes) annaPlaysAndSaves();
+    const GameOver over = Engine::play(brunos, bruno);
+    QCOMPARE(over.newRecord, brunoAsked);
+    QCOMPARE(over.recordBeatenMeanwhile, !brunoAsked);
+    if (whileBrunoTypes) annaPlaysAndSaves();
+    if (brunoAsked) QCOMPARE(brunos.saveRecord("Bruno"), brunoSaved);
+    QCOMPARE(e.folder.read("Record.dat"), kept);
+    // Bruno's record label shows the record kept.
+    QCOMPARE(brunos.record().caption, QString::fromLatin1(kept.left(kept.indexOf('\r'))));
+    QVERIFY(brunos.record().visible);
 }
 
 QTEST_GUILESS_MAIN(TestQuizEngine)

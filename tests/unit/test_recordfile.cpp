@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The record file: its three lines read and written, set rotation, label visibility, names.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +38,12 @@ private Q_SLOTS:
     void linkIsNeverFollowed();
     void hugeFileKeepsItsRecord();
     void newFileKeepsTheUsualPermissions();
+    void bothCopiesRead_data();
+    void bothCopiesRead();
+    void anotherUsersRecordIsLeftAlone_data();
+    void anotherUsersRecordIsLeftAlone();
+    void staleTemporaryFilesRemoved_data();
+    void staleTemporaryFilesRemoved();
 };
 
 void TestRecordFile::nextSerie_data() {
@@ -398,6 +405,182 @@ void TestRecordFile::newFileKeepsTheUsualPermissions() {
     QVERIFY(writeRecordFile(path, "Record: 0", "", 2));
     QCOMPARE(QFileInfo(path).permissions() & 0x7077,
              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void TestRecordFile::bothCopiesRead_data() {
+    // The record beside the program and the user's own copy; a missing one is empty.
+    QTest::addColumn<QByteArray>("beside");
+    QTest::addColumn<QByteArray>("own");
+    QTest::addColumn<bool>("ownLater");  // the user's copy was written after the other
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<int>("serie");
+    const QByteArray anna700 = "Record: 700 Anna\r\n700\r\n 1 \r\n";
+    const QByteArray bruno900 = "Record: 900 Bruno\r\n900\r\n 3 \r\n";
+    QTest::addRow("beside alone") << anna700 << QByteArray() << false << "Record: 700 Anna"
+                                  << "700" << 1;
+    QTest::addRow("own alone") << QByteArray() << bruno900 << true << "Record: 900 Bruno"
+                               << "900" << 3;
+    QTest::addRow("own better and later") << anna700 << bruno900 << true << "Record: 900 Bruno"
+                                          << "900" << 3;
+    QTest::addRow("beside better, own later") << bruno900 << anna700 << true << "Record: 900 Bruno"
+                                              << "900" << 1;
+    QTest::addRow("beside better and later") << bruno900 << anna700 << false << "Record: 900 Bruno"
+                                             << "900" << 3;
+    QTest::addRow("equal records: the one beside")
+        << anna700 << QByteArray("Record: 700 Carla\r\n700\r\n 4 \r\n") << true
+        << "Record: 700 Anna"
+        << "700" << 4;
+    QTest::addRow("own of one line")
+        << anna700 << QByteArray("Record: 900 Bruno\r\n") << true << "Record: 700 Anna"
+        << "700" << 1;
+    QTest::addRow("own empty") << anna700 << QByteArray("") << true << "Record: 700 Anna"
+                               << "700" << 1;
+}
+
+void TestRecordFile::bothCopiesRead() {
+    // A record kept in the user's copy while the one beside the program could not be
+    // written is not forgotten: the better record counts, with the set played last.
+    QFETCH(QByteArray, beside);
+    QFETCH(QByteArray, own);
+    QFETCH(bool, ownLater);
+    QFETCH(QString, caption);
+    QFETCH(QString, tag);
+    QFETCH(int, serie);
+    fixtures::ProgramFolder folder;
+    QTemporaryDir user;
+    const QString besidePath = folder.file("Record.dat");
+    const QString ownPath = user.filePath("Record.dat");
+    const QDateTime earlier = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const QDateTime later = earlier.addSecs(60);
+    auto put = [](const QString& path, const QByteArray& bytes, const QDateTime& when) {
+        if (bytes.isNull()) return;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        QVERIFY(f.flush());  // a later flush would set the time again
+        QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    put(besidePath, beside, ownLater ? earlier : later);
+    put(ownPath, own, ownLater ? later : earlier);
+
+    const RecordContents r = readRecordFiles({besidePath, ownPath});
+    QCOMPARE(r.caption.value_or("<none>"), caption);
+    QCOMPARE(r.tag.value_or("<none>"), tag);
+    QCOMPARE(int(r.serie.value_or(-1)), serie);
+    QCOMPARE(r.scoreText, tag);
+}
+
+void TestRecordFile::anotherUsersRecordIsLeftAlone_data() {
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("replaced");
+    QTest::addRow("another user's record") << 0u << 0644 << false;
+    QTest::addRow("another user's record the player's group may write") << 0u << 0664 << true;
+    QTest::addRow("the player's own record") << uint(fixtures::kOtherUser) << 0644 << true;
+}
+
+void TestRecordFile::anotherUsersRecordIsLeftAlone() {
+    // A shared copy in a folder the player may write: another user's record file, which
+    // the player may not write, stays as it is, the same user's and owner's.
+    if (geteuid() != 0) QSKIP("only root can give the record to another user");
+    QFETCH(uint, owner);
+    QFETCH(int, mode);
+    QFETCH(bool, replaced);
+    fixtures::ProgramFolder folder;
+    fixtures::openToOthers(folder.path());
+    const QString files = folder.path() + "/Files";
+    QCOMPARE(::chown(QFile::encodeName(files).constData(), fixtures::kOtherUser, 0), 0);
+    const QByteArray old = "Record: 1000 Anna\r\n1000\r\n 3 \r\n";
+    folder.write("Record.dat", old);
+    const QByteArray record = QFile::encodeName(folder.file("Record.dat"));
+    QCOMPARE(::chown(record.constData(), owner, fixtures::kOtherUser), 0);
+    QCOMPARE(::chmod(record.constData(), mode_t(mode)), 0);
+
+    const int written = fixtures::runAsOtherUser(
+        [&] { return writeRecordFile(folder.file("Record.dat"), "Record: 500 Bruno", "500", 4); });
+    QCOMPARE(written, replaced ? 1 : 0);
+    struct stat st {};
+    QCOMPARE(::stat(record.constData(), &st), 0);
+    if (!replaced) {
+        QCOMPARE(folder.read("Record.dat"), old);
+        QCOMPARE(uint(st.st_uid), owner);
+    } else {
+        QCOMPARE(folder.read("Record.dat"), QByteArray("Record: 500 Bruno\r\n500\r\n 4 \r\n"));
+    }
+    QCOMPARE(QDir(files).entryList(QDir::Files | QDir::Hidden), QStringList{"Record.dat"});
+}
+
+void TestRecordFile::staleTemporaryFilesRemoved_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");  // file, link, folder, another user's
+    QTest::addColumn<bool>("old");      // last written two minutes ago
+    QTest::addColumn<bool>("removed");
+    QTest::addRow("left by a killed save") << ".Record.dat.a1B2c3"
+                                           << "file" << true << true;
+    QTest::addRow("of a save going on") << ".Record.dat.a1B2c3"
+                                        << "file" << false << false;
+    QTest::addRow("five letters") << ".Record.dat.a1B2c"
+                                  << "file" << true << false;
+    QTest::addRow("seven letters") << ".Record.dat.a1B2c3d"
+                                   << "file" << true << false;
+    QTest::addRow("not hidden") << "Record.dat.a1B2c3"
+                                << "file" << true << false;
+    QTest::addRow("not letters or digits") << ".Record.dat.a1-2_3"
+                                           << "file" << true << false;
+    QTest::addRow("not ASCII letters")
+        << QString::fromUtf8(".Record.dat.a1B2cà") << "file" << true << false;
+    QTest::addRow("a link") << ".Record.dat.a1B2c3"
+                            << "link" << true << false;
+    QTest::addRow("a folder") << ".Record.dat.a1B2c3"
+                              << "folder" << true << false;
+    QTest::addRow("another user's") << ".Record.dat.a1B2c3"
+                                    << "another user's" << true << false;
+}
+
+void TestRecordFile::staleTemporaryFilesRemoved() {
+    // A save killed part way leaves its temporary file beside the record; the next save
+    // removes such files of its own, and nothing else.
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(bool, old);
+    QFETCH(bool, removed);
+    if (kind == "another user's" && geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    fixtures::ProgramFolder folder;
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("photo.jpg");
+    const QByteArray photo = "a photo of the player's";
+    {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(photo);
+    }
+    const QString left = folder.file(name);
+    const QByteArray leftName = QFile::encodeName(left);
+    if (kind == "link") QVERIFY(QFile::link(target, left));
+    if (kind == "folder") QVERIFY(QDir().mkpath(left));
+    if (kind == "file" || kind == "another user's") folder.write(name, "Record: 700 A\r\n7");
+    if (kind == "another user's")
+        QCOMPARE(::chown(leftName.constData(), fixtures::kOtherUser, 0), 0);
+    const timespec twoMinutesAgo{::time(nullptr) - 120, 0};
+    const timespec times[2] = {twoMinutesAgo, twoMinutesAgo};
+    if (old) QCOMPARE(::utimensat(AT_FDCWD, leftName.constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+
+    QVERIFY(writeRecordFile(folder.file("Record.dat"), "Record: 900 Anna", "900", 2));
+    QCOMPARE(folder.read("Record.dat"), QByteArray("Record: 900 Anna\r\n900\r\n 2 \r\n"));
+    struct stat st {};
+    QCOMPARE(::lstat(leftName.constData(), &st) != 0, removed);
+    QStringList expected{"Record.dat"};
+    if (!removed) expected << name;
+    expected.sort();
+    QCOMPARE(QDir(folder.path() + "/Files")
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDir::Name),
+             expected);
+    QFile f(target);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), photo);
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)

@@ -141,16 +141,29 @@ void Form1::endOfGame(const GameOver& over) {
     Label3->setCaption(over.verdict);
     describePanel();
     if (over.newRecord) askForTheRecordName(over.recordMessage);
+    if (over.recordBeatenMeanwhile) {
+        showRecord();
+        reportRecordBeatenMeanwhile(this);
+    }
+}
+
+void Form1::reportRecordBeatenMeanwhile(QWidget* parent) {
+    if (services_.boxes)
+        services_.boxes->show(
+            "Nel frattempo un altro giocatore ha battuto il record: il tuo punteggio non lo "
+            "supera più.",
+            msgbox::Exclamation, "Attenzione", parent);
 }
 
 void Form1::askForTheRecordName(const QString& message) {
     Dialog dialog(this);
     dialog.Label1->setCaption(message);
     dialog.onOK = [this, &dialog](const QString& name) {
-        const bool saved = engine_.saveRecord(name);
+        const RecordSave saved = engine_.saveRecord(name);
         showRecord();
+        if (saved == RecordSave::BeatenMeanwhile) reportRecordBeatenMeanwhile(&dialog);
         // The record stays on show for this run; the player must know it was not kept.
-        if (!saved && services_.boxes)
+        if (saved == RecordSave::NotKept && services_.boxes)
             services_.boxes->show("Non è stato possibile salvare il record.", msgbox::Exclamation,
                                   "Attenzione", &dialog);
     };

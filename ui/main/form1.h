@@ -100,6 +100,7 @@ private:
     void showQuestion(const QuestionShown& question);
     void endOfGame(const GameOver& over);
     void askForTheRecordName(const QString& message);
+    void reportRecordBeatenMeanwhile(QWidget* parent);
     void answerHover(int k);
     void setCustomPointer();
     void play(const QString& file);
