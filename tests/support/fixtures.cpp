@@ -9,6 +9,8 @@
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
 #endif
 
 namespace fixtures {
@@ -29,6 +31,18 @@ QByteArray ProgramFolder::read(const QString& name) const {
 
 void ProgramFolder::copyShipped(const QStringList& names) const {
     for (const QString& n : names) QFile::copy(sourceDir() + "/Files/" + n, file(n));
+}
+
+bool makeLink(const QString& target, const QString& link) {
+#ifdef Q_OS_WIN
+    const std::wstring name = QDir::toNativeSeparators(link).toStdWString();
+    CreateSymbolicLinkW(name.c_str(), QDir::toNativeSeparators(target).toStdWString().c_str(),
+                        SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+#else
+    return QFile::link(target, link);
+#endif
 }
 
 int runAsOtherUser(const std::function<int()>& fn) {

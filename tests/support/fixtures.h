@@ -21,6 +21,10 @@ struct ProgramFolder {
 QString sourceDir();
 QString binaryDir();
 
+// A symbolic link at link to target: true when the system made a real one (a reparse
+// point on Windows, where Wine makes none; QFile::link would make a shortcut there).
+bool makeLink(const QString& target, const QString& link);
+
 // The user "nobody", a second user without privileges, for tests run as root.
 constexpr unsigned kOtherUser = 65534;
 // Runs fn in a child process as that user and returns what it returns; -1 when the child

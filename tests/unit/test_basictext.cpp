@@ -1,5 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The BASIC text-file primitives: line ends, delimited fields, numbers, Windows-1252.
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include <QtTest>
 
 #include "quiz/basictext.h"
@@ -206,9 +212,17 @@ void TestBasicText::everyByteRoundTrips() {
 void TestBasicText::everyByteAsTheSystemDecoderReadsIt() {
     QByteArray all;
     for (int b = 0; b < 256; ++b) all.append(char(b));
+#ifdef Q_OS_WIN
+    // The system's own converter of the code page.
+    QString expected(256, QChar());
+    QCOMPARE(MultiByteToWideChar(1252, 0, all.constData(), 256,
+                                 reinterpret_cast<wchar_t*>(expected.data()), 256),
+             256);
+#else
     QStringDecoder system("windows-1252");
     QVERIFY(system.isValid());
     const QString expected = system.decode(all);
+#endif
     const QString decoded = basic::decode1252(all);
     QCOMPARE(decoded.size(), 256);
     for (int b = 0; b < 256; ++b)

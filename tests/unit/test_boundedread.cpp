@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The guarded read of the files the program relies on: ordinary files of bounded size
 // only, links refused where asked, pipes and devices refused without waiting.
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
+#endif
 
 #include <QtTest>
 
 #include "base/boundedread.h"
+#include "support/fixtures.h"
 
 class TestBoundedRead : public QObject {
     Q_OBJECT
@@ -42,18 +49,32 @@ void TestBoundedRead::guardedReadOfLinksAndPipes() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("contents");
     f.close();
-    const QString link = dir.filePath("link.dat");
-    QVERIFY(QFile::link(path, link));
-    QCOMPARE(basic::readSmallFile(link).value_or(""), QByteArray("contents"));
-    QVERIFY(!basic::readSmallFile(link, basic::kMaxDataFileSize, basic::Links::Refuse));
-    QVERIFY(!basic::readFileStart(link, basic::kMaxDataFileSize, basic::Links::Refuse));
     QCOMPARE(basic::readSmallFile(path, 100, basic::Links::Refuse).value_or(""),
              QByteArray("contents"));
+#ifdef Q_OS_UNIX
     // A pipe is refused at once: no writer ever comes, and a read must not wait for one.
     const QString pipe = dir.filePath("pipe.dat");
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     QVERIFY(!basic::readSmallFile(pipe));
     QVERIFY(!basic::readFileStart(pipe));
+#elif defined(Q_OS_WIN)
+    // Devices by their reserved names, anywhere in a folder and with an extension too,
+    // and a named pipe with nobody writing into it: refused, never waited on.
+    const HANDLE server = CreateNamedPipeW(L"\\\\.\\pipe\\stellaro-boundedread", PIPE_ACCESS_DUPLEX,
+                                           0, 1, 512, 512, 0, nullptr);
+    QVERIFY(server != INVALID_HANDLE_VALUE);
+    for (const QString& name : {dir.filePath("NUL"), dir.filePath("nul.dat"), dir.filePath("COM1"),
+                                QStringLiteral("//./pipe/stellaro-boundedread")}) {
+        QVERIFY2(!basic::readSmallFile(name), qPrintable(name));
+        QVERIFY2(!basic::readFileStart(name), qPrintable(name));
+    }
+    CloseHandle(server);
+#endif
+    const QString link = dir.filePath("link.dat");
+    if (!fixtures::makeLink(path, link)) QSKIP("this system makes no symbolic links (Wine)");
+    QCOMPARE(basic::readSmallFile(link).value_or(""), QByteArray("contents"));
+    QVERIFY(!basic::readSmallFile(link, basic::kMaxDataFileSize, basic::Links::Refuse));
+    QVERIFY(!basic::readFileStart(link, basic::kMaxDataFileSize, basic::Links::Refuse));
 }
 
 QTEST_GUILESS_MAIN(TestBoundedRead)

@@ -1,9 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile data files (huge, NUL bytes, no line ends, folders, pipes, no permissions):
 // the main window still loads, plays what it can, stays within bounded memory and never hangs.
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
+#endif
 
 #include <QPushButton>
 #include <QtTest>
@@ -38,9 +46,15 @@ constexpr qint64 kMiB = 1024 * 1024;
 constexpr qint64 kMemoryBound = 64 * kMiB;
 
 qint64 peakMemory() {
+#ifdef Q_OS_WIN
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return qint64(counters.PeakWorkingSetSize);
+#else
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return qint64(usage.ru_maxrss) * 1024;  // kilobytes on Linux
+#endif
 }
 
 // Ends the whole test program with a message when one case runs for a minute: a
@@ -84,7 +98,9 @@ void writeRepeated(const QString& path, const QByteArray& chunk, qint64 size,
     f.write(tail);
 }
 
+#ifdef Q_OS_UNIX
 bool runningAsRoot() { return ::geteuid() == 0; }
+#endif
 
 // Presses OK in the new record dialog as soon as it is open.
 void confirmRecordWhenAsked() {
@@ -153,14 +169,18 @@ void TestHostileFiles::loadPlaysWhatItCan_data() {
     QTest::addRow("question set without line ends")
         << Hostile::SetWithoutLineEnds << false << "due";
     QTest::addRow("folder named D1.dat") << Hostile::FolderAsSet << false << "due";
-    QTest::addRow("pipe named D1.dat") << Hostile::PipeAsSet << false << "due";
     QTest::addRow("folder named Record.dat") << Hostile::FolderAsRecord << true << "due";
+    QTest::addRow("Record.dat a link to a file of the player's")
+        << Hostile::LinkAsRecord << true << "due";
+#ifdef Q_OS_UNIX
+    // Pipes, and permissions that bind (on Windows a file's rights are its access
+    // lists, which Wine does not keep).
+    QTest::addRow("pipe named D1.dat") << Hostile::PipeAsSet << false << "due";
     QTest::addRow("pipe named Record.dat") << Hostile::PipeAsRecord << true << "due";
     QTest::addRow("unreadable Record.dat") << Hostile::UnreadableRecord << true << "tre";
     QTest::addRow("read-only Files folder") << Hostile::ReadOnlyFiles << true << "due";
-    QTest::addRow("Record.dat a link to a file of the player's")
-        << Hostile::LinkAsRecord << true << "due";
     QTest::addRow("pipe named Indica.ico") << Hostile::PipeAsPointer << true << "due";
+#endif
     QTest::addRow("pointer picture of 2100 pixels") << Hostile::HugePointer << true << "due";
 }
 
@@ -168,10 +188,12 @@ void TestHostileFiles::loadPlaysWhatItCan() {
     QFETCH(Hostile, hostile);
     QFETCH(bool, setReadable);
     QFETCH(QString, nextSet);
+#ifdef Q_OS_UNIX
     const bool needsNonRoot =
         hostile == Hostile::UnreadableRecord || hostile == Hostile::ReadOnlyFiles;
     if (needsNonRoot && runningAsRoot())
         QSKIP("root reads and writes whatever the permissions say");
+#endif
 
     TestServices env;
     const fixtures::ProgramFolder& folder = env.folder;
@@ -199,17 +221,21 @@ void TestHostileFiles::loadPlaysWhatItCan() {
         case Hostile::FolderAsSet:
             QVERIFY(QDir().mkpath(set1));
             break;
+#ifdef Q_OS_UNIX
         case Hostile::PipeAsSet:
             QCOMPARE(::mkfifo(QFile::encodeName(set1).constData(), 0644), 0);
             break;
+#endif
         case Hostile::FolderAsRecord:
             folder.write("D1.dat", goodSet);
             QVERIFY(QDir().mkpath(record));
             break;
+#ifdef Q_OS_UNIX
         case Hostile::PipeAsRecord:
             folder.write("D1.dat", goodSet);
             QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0644), 0);
             break;
+#endif
         case Hostile::UnreadableRecord:
             folder.write("D1.dat", goodSet);
             folder.write("Record.dat", "Record: 900 Anna\r\n900\r\n 4 \r\n");
@@ -220,10 +246,12 @@ void TestHostileFiles::loadPlaysWhatItCan() {
             QVERIFY(QFile::setPermissions(folder.path() + "/Files",
                                           QFile::ReadOwner | QFile::ExeOwner));
             break;
+#ifdef Q_OS_UNIX
         case Hostile::PipeAsPointer:
             folder.write("D1.dat", goodSet);
             QCOMPARE(::mkfifo(QFile::encodeName(folder.file("Indica.ico")).constData(), 0644), 0);
             break;
+#endif
         case Hostile::HugePointer: {
             folder.write("D1.dat", goodSet);
             QImage huge(2100, 2100, QImage::Format_ARGB32);
@@ -237,9 +265,12 @@ void TestHostileFiles::loadPlaysWhatItCan() {
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(victimBytes);
             f.close();
-            QVERIFY(QFile::link(victim, record));
+            if (!fixtures::makeLink(victim, record))
+                QSKIP("this system makes no symbolic links (Wine)");
             break;
         }
+        default:  // the Unix cases, on Windows
+            break;
     }
 
     int prompts = 0;

@@ -1,7 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding pictures by their names: the reader the extension names and no other picture
 // plugin, a picture whose extension lies still read, and nothing from what is no picture.
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
+#endif
+
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QtTest>
@@ -12,15 +21,30 @@
 namespace {
 // The picture plugins mapped into this process.
 QStringList pluginsLoaded() {
+    QStringList found;
+#ifdef Q_OS_WIN
+    HMODULE modules[1024];
+    DWORD bytes = 0;
+    if (!EnumProcessModules(GetCurrentProcess(), modules, sizeof modules, &bytes))
+        return {"<no module list>"};
+    for (DWORD i = 0; i < bytes / sizeof(HMODULE); ++i) {
+        wchar_t path[MAX_PATH];
+        const DWORD n = GetModuleFileNameW(modules[i], path, MAX_PATH);
+        const QString name = QDir::fromNativeSeparators(QString::fromWCharArray(path, int(n)));
+        if (name.contains("/imageformats/", Qt::CaseInsensitive))
+            found << name.section('/', -1).toLower();
+    }
+#else
     QFile maps("/proc/self/maps");
     if (!maps.open(QIODevice::ReadOnly)) return {"<no /proc/self/maps>"};
-    QStringList found;
     for (const QByteArray& line : maps.readAll().split('\n')) {
         const int at = line.indexOf("/imageformats/");
         if (at < 0) continue;
         const QString name = QString::fromLatin1(line.mid(line.lastIndexOf('/') + 1));
         if (!found.contains(name)) found << name;
     }
+#endif
+    found.removeDuplicates();
     found.sort();
     return found;
 }
@@ -50,7 +74,11 @@ private Q_SLOTS:
         QCOMPARE(splash.size(), QSize(522, 574));
         QVERIFY2(pluginsLoaded().isEmpty(), qPrintable(pluginsLoaded().join(' ')));
         QVERIFY(!decodePicture(shipped("Indica.ico"), "Indica.ico").isNull());
+#ifdef Q_OS_WIN
+        QCOMPARE(pluginsLoaded(), QStringList{"qico.dll"});
+#else
         QCOMPARE(pluginsLoaded(), QStringList{"libqico.so"});
+#endif
     }
 
     void picturesOfEveryKind_data() {

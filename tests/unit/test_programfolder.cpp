@@ -2,7 +2,11 @@
 // Where the data and the record file are looked for: beside the executable for a
 // portable copy, the user's data folder for the record of an installed one, and never
 // a folder that a bad setting would put relative to wherever the program was started.
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 #include <QtTest>
 
@@ -17,9 +21,14 @@ private Q_SLOTS:
     void layoutIsFound();
     void dataHome_data();
     void dataHome();
+#ifdef Q_OS_WIN
+    void userDataFolderIsTheRoamingApplicationData();
+#endif
+#ifdef Q_OS_UNIX
     void userDataFolderFollowsTheEnvironment();
     void readOnlyPortableRecordSeedsTheUsersCopy();
     void anotherUsersRecordIsNotTheOneToWrite();
+#endif
 };
 
 void TestProgramFolder::recordPathsChoice_data() {
@@ -73,6 +82,19 @@ void TestProgramFolder::layoutIsFound() {
     QVERIFY(findProgramLayout(r.filePath("usr/bin")).installed);
     QCOMPARE(findProgramLayout(r.filePath("bare")).folder, r.filePath("bare"));
     QVERIFY(!findProgramLayout(r.filePath("bare")).installed);
+#ifdef Q_OS_WIN
+    // The installer leaves its uninstaller beside the program and its Files.
+    r.mkpath("Programs/Stellaro/Files");
+    QFile uninstaller(r.filePath("Programs/Stellaro/uninstall.exe"));
+    QVERIFY(uninstaller.open(QIODevice::WriteOnly));
+    uninstaller.close();
+    QCOMPARE(findProgramLayout(r.filePath("Programs/Stellaro")).folder,
+             r.filePath("Programs/Stellaro"));
+    QVERIFY(findProgramLayout(r.filePath("Programs/Stellaro")).installed);
+    const RecordPaths installed = recordPathsFor(findProgramLayout(r.filePath("Programs/Stellaro")),
+                                                 r.filePath("data/Stellaro"));
+    QCOMPARE(installed.write, QStringList({r.filePath("data/Stellaro/Record.dat")}));
+#endif
     const RecordPaths paths =
         recordPathsFor(findProgramLayout(r.filePath("portable")), r.filePath("data/stellaro"));
     QCOMPARE(paths.write, QStringList({r.filePath("portable/Files/Record.dat"),
@@ -112,6 +134,16 @@ void TestProgramFolder::dataHome() {
     QCOMPARE(xdgDataHome(xdg, home, account), expected);
 }
 
+#ifdef Q_OS_WIN
+void TestProgramFolder::userDataFolderIsTheRoamingApplicationData() {
+    // The user's roaming application data, which the system also names %APPDATA%.
+    const QString appData = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+    QVERIFY(!appData.isEmpty());
+    QCOMPARE(userDataFolder().toLower(), QDir::cleanPath(appData + "/Stellaro").toLower());
+}
+#endif
+
+#ifdef Q_OS_UNIX
 void TestProgramFolder::userDataFolderFollowsTheEnvironment() {
     const QByteArray savedXdg = qgetenv("XDG_DATA_HOME");
     const QByteArray savedHome = qgetenv("HOME");
@@ -131,7 +163,9 @@ void TestProgramFolder::userDataFolderFollowsTheEnvironment() {
     else
         qputenv("XDG_DATA_HOME", savedXdg);
 }
+#endif
 
+#ifdef Q_OS_UNIX
 void TestProgramFolder::readOnlyPortableRecordSeedsTheUsersCopy() {
     // A portable copy on a medium that cannot be written: both copies are read, the
     // user's own is written; once the medium can be written again, the record goes back
@@ -153,7 +187,9 @@ void TestProgramFolder::readOnlyPortableRecordSeedsTheUsersCopy() {
     QVERIFY(QFileInfo(user).isDir());
     QCOMPARE(recordPathsFor(portable, user).write, QStringList({folder.file("Record.dat"), own}));
 }
+#endif
 
+#ifdef Q_OS_UNIX
 void TestProgramFolder::anotherUsersRecordIsNotTheOneToWrite() {
     // A shared copy whose Files folder the player may write, with another user's record
     // that he may not: his record is kept in his own copy, and the other one is still read.
@@ -183,6 +219,7 @@ void TestProgramFolder::anotherUsersRecordIsNotTheOneToWrite() {
     QCOMPARE(::chown(QFile::encodeName(beside).constData(), fixtures::kOtherUser, 0), 0);
     QCOMPARE(fixtures::runAsOtherUser(choice), 20);
 }
+#endif
 
 QTEST_MAIN(TestProgramFolder)
 #include "test_programfolder.moc"

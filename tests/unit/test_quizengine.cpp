@@ -2,8 +2,12 @@
 // The quiz engine with no window at all: whole games, right and wrong answers, the end
 // of a game with and without a record, going on or not, the rotation of the sets and a
 // record that cannot be saved.
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <QtTest>
 
@@ -76,7 +80,9 @@ private Q_SLOTS:
     void setOutsideTheRotationStaysOnYes();
     void recordThatCannotBeSaved();
     void withoutARecordFileEveryNewGameSkipsASet();
+#ifdef Q_OS_UNIX
     void anotherUsersRecordStaysAndOursIsKeptAside();
+#endif
     void twoPlayersOnOneCopy_data();
     void twoPlayersOnOneCopy();
 };
@@ -256,6 +262,7 @@ void TestQuizEngine::withoutARecordFileEveryNewGameSkipsASet() {
     QCOMPARE(std::get<QuestionShown>(e.engine.NuovaDomanda()).text, QString("set3 domanda 1"));
 }
 
+#ifdef Q_OS_UNIX
 void TestQuizEngine::anotherUsersRecordStaysAndOursIsKeptAside() {
     // A shared copy: Anna's record beside the program may not be written by Bruno, in a
     // folder he may write. His record goes to his own copy, and his next start shows it.
@@ -295,6 +302,7 @@ void TestQuizEngine::anotherUsersRecordStaysAndOursIsKeptAside() {
     QCOMPARE(next, 0);
     QCOMPARE(e.folder.read("Record.dat"), anna);
 }
+#endif
 
 void TestQuizEngine::twoPlayersOnOneCopy_data() {
     // Anna and Bruno play on one copy, both games begun with no record; Anna ends first

@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The record file: its three lines read and written, set rotation, label visibility, names.
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
+#endif
 
 #include <QtTest>
 #include <csignal>
@@ -31,19 +37,25 @@ private Q_SLOTS:
     void newRecordCaption();
     void writeFails_data();
     void writeFails();
+#ifdef Q_OS_UNIX
     void failedWriteMidwayKeepsOldBytes();
     void readOnlyFolderRefusesWrite();
     void unreadableFileReadsNothing();
+#endif
     void linkIsNeverFollowed_data();
     void linkIsNeverFollowed();
     void hugeFileKeepsItsRecord();
+#ifdef Q_OS_UNIX
     void newFileKeepsTheUsualPermissions();
+#endif
     void bothCopiesRead_data();
     void bothCopiesRead();
+#ifdef Q_OS_UNIX
     void anotherUsersRecordIsLeftAlone_data();
     void anotherUsersRecordIsLeftAlone();
     void staleTemporaryFilesRemoved_data();
     void staleTemporaryFilesRemoved();
+#endif
 };
 
 void TestRecordFile::nextSerie_data() {
@@ -131,14 +143,35 @@ void TestRecordFile::nothingToRead_data() {
     QTest::addRow("missing") << "missing";
     QTest::addRow("a folder named Record.dat") << "folder";
     QTest::addRow("dangling link") << "dangling";
+#ifdef Q_OS_WIN
+    // The lookup that tells whether there is a record file finds ordinary files only.
+    QTest::addRow("marked hidden") << "hidden";
+    QTest::addRow("marked system") << "system";
+#endif
 }
+
+#ifdef Q_OS_WIN
+namespace {
+void markFile(const QString& path, DWORD attribute) {
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    SetFileAttributesW(name.c_str(), GetFileAttributesW(name.c_str()) | attribute);
+}
+}  // namespace
+#endif
 
 void TestRecordFile::nothingToRead() {
     QFETCH(QString, kind);
     fixtures::ProgramFolder folder;
     const QString path = folder.file("Record.dat");
     if (kind == "folder") QVERIFY(QDir().mkpath(path));
-    if (kind == "dangling") QVERIFY(QFile::link(folder.file("gone.dat"), path));
+    if (kind == "dangling" && !fixtures::makeLink(folder.file("gone.dat"), path))
+        QSKIP("this system makes no symbolic links (Wine)");
+#ifdef Q_OS_WIN
+    if (kind == "hidden" || kind == "system") {
+        folder.write("Record.dat", "Record: 700 Giovanni\r\n700\r\n 3 \r\n");
+        markFile(path, kind == "hidden" ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_SYSTEM);
+    }
+#endif
     const RecordContents r = readRecordFile(path);
     QVERIFY(!r.caption && !r.tag && !r.serie);
     QCOMPARE(r.scoreText, QString());
@@ -263,6 +296,11 @@ void TestRecordFile::writeFails_data() {
     QTest::addRow("a folder named Record.dat") << "folder";
     QTest::addRow("a file where the folder should be") << "file as folder";
     QTest::addRow("read-only file") << "read-only";
+#ifdef Q_OS_WIN
+    // A record the game does not read is not replaced with one it never saw.
+    QTest::addRow("hidden file") << "hidden";
+    QTest::addRow("system file") << "system";
+#endif
 }
 
 void TestRecordFile::writeFails() {
@@ -280,17 +318,26 @@ void TestRecordFile::writeFails() {
         folder.write("Record.dat", old);
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     }
+#ifdef Q_OS_WIN
+    if (kind == "hidden" || kind == "system") {
+        folder.write("Record.dat", old);
+        markFile(path, kind == "hidden" ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_SYSTEM);
+    }
+#endif
+    const bool keepsOld = kind == "read-only" || kind == "hidden" || kind == "system";
 
     QVERIFY(!writeRecordFile(path, "Record: 900 Anna", "900", 4));
 
-    if (kind == "read-only") QCOMPARE(folder.read("Record.dat"), old);
+    if (keepsOld) QCOMPARE(folder.read("Record.dat"), old);
     if (kind == "folder") QVERIFY(QFileInfo(path).isDir());
     if (kind == "missing folder") QVERIFY(!QFileInfo::exists(folder.path() + "/Nothing"));
     // No temporary file is left behind.
-    QCOMPARE(QDir(folder.path() + "/Files").entryList(QDir::Files | QDir::Hidden).size(),
-             kind == "read-only" || kind == "file as folder" ? 1 : 0);
+    QCOMPARE(
+        QDir(folder.path() + "/Files").entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+        keepsOld || kind == "file as folder" ? 1 : 0);
 }
 
+#ifdef Q_OS_UNIX
 void TestRecordFile::failedWriteMidwayKeepsOldBytes() {
     // A full disk while saving: the file size limit makes the write fail part way,
     // also for root. The old record must survive whole.
@@ -314,7 +361,9 @@ void TestRecordFile::failedWriteMidwayKeepsOldBytes() {
     QCOMPARE(QDir(folder.path() + "/Files").entryList(QDir::Files | QDir::Hidden),
              QStringList{"Record.dat"});
 }
+#endif
 
+#ifdef Q_OS_UNIX
 void TestRecordFile::readOnlyFolderRefusesWrite() {
     if (geteuid() == 0) QSKIP("root may write into a read-only folder");
     fixtures::ProgramFolder folder;
@@ -328,7 +377,9 @@ void TestRecordFile::readOnlyFolderRefusesWrite() {
     QVERIFY(!written);
     QCOMPARE(folder.read("Record.dat"), old);
 }
+#endif
 
+#ifdef Q_OS_UNIX
 void TestRecordFile::unreadableFileReadsNothing() {
     if (geteuid() == 0) QSKIP("root may read a file without read permission");
     fixtures::ProgramFolder folder;
@@ -337,6 +388,7 @@ void TestRecordFile::unreadableFileReadsNothing() {
     const RecordContents r = readRecordFile(folder.file("Record.dat"));
     QVERIFY(!r.caption && !r.tag && !r.serie);
 }
+#endif
 
 void TestRecordFile::linkIsNeverFollowed_data() {
     QTest::addColumn<bool>("targetExists");
@@ -358,7 +410,7 @@ void TestRecordFile::linkIsNeverFollowed() {
         f.write(secret);
     }
     const QString path = folder.file("Record.dat");
-    QVERIFY(QFile::link(target, path));
+    if (!fixtures::makeLink(target, path)) QSKIP("this system makes no symbolic links (Wine)");
 
     const RecordContents r = readRecordFile(path);
     QVERIFY(!r.caption && !r.tag && !r.serie);
@@ -390,6 +442,7 @@ void TestRecordFile::hugeFileKeepsItsRecord() {
     QVERIFY(recordLabelVisible(r.scoreText));
 }
 
+#ifdef Q_OS_UNIX
 void TestRecordFile::newFileKeepsTheUsualPermissions() {
     // A new record file is made as any file of the user's (the umask decides); a
     // replaced one keeps the permissions it had.
@@ -406,6 +459,7 @@ void TestRecordFile::newFileKeepsTheUsualPermissions() {
     QCOMPARE(QFileInfo(path).permissions() & 0x7077,
              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
+#endif
 
 void TestRecordFile::bothCopiesRead_data() {
     // The record beside the program and the user's own copy; a missing one is empty.
@@ -471,6 +525,7 @@ void TestRecordFile::bothCopiesRead() {
     QCOMPARE(r.scoreText, tag);
 }
 
+#ifdef Q_OS_UNIX
 void TestRecordFile::anotherUsersRecordIsLeftAlone_data() {
     QTest::addColumn<uint>("owner");
     QTest::addColumn<int>("mode");
@@ -479,7 +534,9 @@ void TestRecordFile::anotherUsersRecordIsLeftAlone_data() {
     QTest::addRow("another user's record the player's group may write") << 0u << 0664 << true;
     QTest::addRow("the player's own record") << uint(fixtures::kOtherUser) << 0644 << true;
 }
+#endif
 
+#ifdef Q_OS_UNIX
 void TestRecordFile::anotherUsersRecordIsLeftAlone() {
     // A shared copy in a folder the player may write: another user's record file, which
     // the player may not write, stays as it is, the same user's and owner's.
@@ -510,7 +567,9 @@ void TestRecordFile::anotherUsersRecordIsLeftAlone() {
     }
     QCOMPARE(QDir(files).entryList(QDir::Files | QDir::Hidden), QStringList{"Record.dat"});
 }
+#endif
 
+#ifdef Q_OS_UNIX
 void TestRecordFile::staleTemporaryFilesRemoved_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind");  // file, link, folder, another user's
@@ -537,7 +596,9 @@ void TestRecordFile::staleTemporaryFilesRemoved_data() {
     QTest::addRow("another user's") << ".Record.dat.a1B2c3"
                                     << "another user's" << true << false;
 }
+#endif
 
+#ifdef Q_OS_UNIX
 void TestRecordFile::staleTemporaryFilesRemoved() {
     // A save killed part way leaves its temporary file beside the record; the next save
     // removes such files of its own, and nothing else.
@@ -582,6 +643,7 @@ void TestRecordFile::staleTemporaryFilesRemoved() {
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), photo);
 }
+#endif
 
 QTEST_GUILESS_MAIN(TestRecordFile)
 #include "test_recordfile.moc"

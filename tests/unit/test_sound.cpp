@@ -53,7 +53,12 @@ void TestSound::initTestCase() {
     QCOMPARE(sound->durationUSecs(), qint64(3000000));
     // The claim below is about a machine without sound: make sure this is one.
     const std::atomic<bool> givenUp{false};
+#ifdef Q_OS_WIN
+    // The system's WAV call tells only that it did not play.
+    QCOMPARE(playOnOutput(*sound, givenUp), OutputResult::Refused);
+#else
     QCOMPARE(playOnOutput(*sound, givenUp), OutputResult::NoOutput);
+#endif
     QFile garbage(dir_.filePath("garbage.wav"));
     QVERIFY(garbage.open(QIODevice::WriteOnly));
     garbage.write("RIFF\xff\xff\xff\xffWAVEfmt \x02\x00\x00\x00");
@@ -92,7 +97,9 @@ void TestSound::alertIsShortAndAudible() {
 }
 
 int main(int argc, char** argv) {
-    // No server can answer there: the situation of a machine without sound.
+    // No server can answer there: the situation of a machine without sound. (Under Wine
+    // the sound server is Wine's to find, outside the program: the test's environment
+    // names the same place.)
     qputenv("PULSE_SERVER", "unix:/nonexistent/stellaro-test/native");
     QApplication app(argc, argv);
     TestSound test;

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The splash closes once, on its 101st tick or on a click, and reports a failed load.
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -131,8 +135,10 @@ private Q_SLOTS:
     void missingPictureStillCloses_data() {
         QTest::addColumn<QString>("kind");
         QTest::addRow("missing") << "missing";
+#ifdef Q_OS_UNIX
         // Opening a pipe for reading would wait for a writer that never comes.
         QTest::addRow("a pipe named splash.png") << "pipe";
+#endif
         QTest::addRow("a folder named splash.png") << "folder";
     }
 
@@ -140,7 +146,9 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         const QString path = env->folder.file("splash.png");
         QFile::remove(path);
+#ifdef Q_OS_UNIX
         if (kind == "pipe") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+#endif
         if (kind == "folder") QVERIFY(QDir().mkpath(path));
         frmAvvio splash(env->services());
         QVERIFY(env->boxes.shown.isEmpty());

@@ -79,13 +79,16 @@ void TestStartup::instanceLockIsFreedAndStaleLockTakenOver() {
         first.release();
         QVERIFY(!second.otherInstanceRunning());
     }
-    // A lock left by a process that no longer exists does not stop the game.
+#ifdef Q_OS_UNIX
+    // A lock left by a process that no longer exists does not stop the game (on Windows
+    // the system frees the lock with the process: see test_singleinstance_windows).
     QFile stale(dir.path() + "/stellaro.lock");
     QVERIFY(stale.open(QIODevice::WriteOnly));
     stale.write("999999\nstellaro\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     stale.close();
     SingleInstance third(dir.path());
     QVERIFY(!third.otherInstanceRunning());
+#endif
 }
 
 QTEST_MAIN(TestStartup)
