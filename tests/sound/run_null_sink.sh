@@ -149,16 +149,19 @@ for line in "${sounds[@]}"; do
     heard "$name" "$tone"
 done
 
-# A missing file plays the alert: something audible, and play() waits for it. So does a
-# file whose rate no output plays right (the lowest rates once killed the program).
+# A missing file plays the alert: something audible and short, and play() waits for it.
+# So does a file whose rate no output plays right (the lowest rates once killed the
+# program), and one longer than any sound the game takes, which would hold the game.
 sox -n -r 40 -c 1 -b 16 -e signed-integer "$work/rate-40.wav" synth 1 sine 10 vol 0.5
 sox -n -r 45 -c 8 -b 8 -e unsigned-integer "$work/rate-45-8ch.wav" synth 1 sine 10 vol 0.5
-for alertCase in no-such-file rate-40 rate-45-8ch; do
+sox -n -r 8000 -c 1 -b 16 -e signed-integer "$work/too-long.wav" synth 11 sine 440 vol 0.5
+for alertCase in no-such-file rate-40 rate-45-8ch too-long; do
     record "$alertCase" probe play "$work/$alertCase.wav"
     read -r alertLen alertPeak _ <<<"$(measure "$work/$alertCase.rec.wav")"
     playMs=$(value "$alertCase" play_ms)
     echo "$alertCase: heard ${alertLen}s, peak $alertPeak, play() took $playMs ms"
     atLeast "$alertLen" 0.1 || fail "$alertCase: no alert heard"
+    atLeast 0.5 "$alertLen" || fail "$alertCase: heard ${alertLen}s, not the short alert"
     atLeast "$alertPeak" 0.1 || fail "$alertCase: the alert is too faint ($alertPeak)"
     atLeast "$playMs" "$(awk -v l="$alertLen" 'BEGIN {print l * 1000}')" ||
         fail "$alertCase: play() returned before the alert ended"
