@@ -88,6 +88,16 @@ def wait_for(what, probe, timeout=10.0, interval=0.02):
         time.sleep(interval)
 
 
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
 class _X11:
     """The few Xlib calls that no command-line tool offers."""
 
@@ -100,6 +110,9 @@ class _X11:
         self.lib.XGetSelectionOwner.restype = ctypes.c_ulong
         self.lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                        ctypes.POINTER(_XEvent)]
+        self.lib.XFlush.argtypes = [ctypes.c_void_p]
         self.dpy = self.lib.XOpenDisplay(display.encode())
         if not self.dpy:
             raise Failure(f"cannot open display {display}")
@@ -113,6 +126,19 @@ class _X11:
 
     def window_manager_running(self):
         return self.selection_owned("WM_S0")
+
+    def ask_to_close(self, wid):
+        """What a window manager's close button sends: WM_DELETE_WINDOW."""
+        event = _XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = wid
+        event.xclient.message_type = self.lib.XInternAtom(self.dpy, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = self.lib.XInternAtom(self.dpy, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[1] = 0  # CurrentTime
+        if not self.lib.XSendEvent(self.dpy, wid, 0, 0, ctypes.byref(event)):
+            raise Failure(f"could not send WM_DELETE_WINDOW to window {wid}")
+        self.lib.XFlush(self.dpy)
 
     def close(self):
         self.lib.XCloseDisplay(self.dpy)
@@ -393,6 +419,21 @@ class Session:
         subprocess.run(["import", "-window", "root", path], env=self.env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return path
+
+    def close_window(self, wid):
+        """Asks for the window to be closed as the player does with its close button: through
+        the window manager's close binding where there is one, else with the request a
+        window manager sends."""
+        if self.wayland:
+            raise Failure("no close request for a Wayland window from here")
+        if self.window_manager:
+            self.xdotool("key", "--clearmodifiers", "alt+F4")  # openbox's Close
+            return
+        x11 = _X11(self.display)
+        try:
+            x11.ask_to_close(wid)
+        finally:
+            x11.close()
 
     def xdotool(self, *args, check=True):
         result = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True)

@@ -583,6 +583,38 @@ def scenario_sound(session, program):
           f"panel {1000 * (shown_at - ended):+.0f} ms after the sound's end")
 
 
+def scenario_close_in_sound(session, program):
+    """Closing the main window while a long sound plays ends the program at once, not at the
+    sound's end: the sound stops and the lock against a second instance goes."""
+    folder = prepare(session, program)
+    sound_s = 8  # as long as a sound the game takes may be, nearly
+    subprocess.run(["sox", "-n", "-r", "44100", "-c", "1", "-b", "16", "-e", "signed-integer",
+                    os.path.join(folder.files, "Si.wav"), "synth", str(sound_s), "sine", "440", "vol", "0.5"],
+                   check=True)
+    run = start(folder)
+    lock = os.path.join(session.runtime, "stellaro.lock")
+    check(os.path.exists(lock), f"no lock in {session.runtime}")
+    q = fixtures.set_one().questions[0]
+    geo = run.geometry()
+    rec = Recorder(session)
+    streams = StreamEvents(session)
+    session.move(*geo.centre(geo.button(q.right - 1)))
+    wait_for("the hover sound to end", lambda: streams.ended >= 1 and rec.quiet_for(0.05), timeout=5)
+    clicked_frame = rec.frames()
+    session.xdotool("click", "1")
+    wait_for("the answer's sound", lambda: audible_span(rec.samples()[clicked_frame:], rec.rate), timeout=5)
+    asked = time.monotonic()
+    session.close_window(run.wait_window("Stellaro")[4])
+    status = run.wait_exit(timeout=sound_s + 5)
+    took = time.monotonic() - asked
+    print(f"closed {took:.2f} s after the request, {sound_s} s sound")
+    check(took < 2.5, f"the program ended {took:.2f} s after the close request, with the sound")
+    check(status == 0, f"the program ended with status {status}")
+    check(not os.path.exists(lock), "the lock stayed behind")
+    wait_for("the sound to stop", lambda: streams.ended >= 2 and rec.quiet_for(0.1), timeout=5)
+    rec.stop()
+
+
 ART = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "rendered")
 
 
