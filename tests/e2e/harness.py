@@ -247,6 +247,7 @@ class Session:
              "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True).returncode == 0)
 
         server = os.environ.get("STELLARO_E2E_SOUND", "pulseaudio")
+        self.pipewire = server != "pulseaudio"
         if server == "pulseaudio":
             self._spawn("pulseaudio", ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
                                        "--use-pid-file=no", "--disallow-exit",
