@@ -358,6 +358,16 @@ class Session:
     }
 ]
 """)
+        # PipeWire's own settings for a virtual machine, which cannot keep to shorter
+        # periods: the graph never runs in less than 1024 frames (21 ms), whatever a
+        # stream asks for. On a machine shared with other work, the test's own streams'
+        # 20 ms had it run in 256 frames (5.3 ms), a period missed now and then, with
+        # parts of a sound lost or doubled for every player alike, PipeWire's own too.
+        with open(os.path.join(conf, "pipewire.conf.d", "quantum.conf"), "w") as f:
+            f.write("context.properties = { default.clock.min-quantum = 1024 }\n")
+        os.makedirs(os.path.join(conf, "pipewire-pulse.conf.d"), exist_ok=True)
+        with open(os.path.join(conf, "pipewire-pulse.conf.d", "quantum.conf"), "w") as f:
+            f.write("pulse.properties = { pulse.min.quantum = 1024/48000 }\n")
         self.env.update(LD_LIBRARY_PATH=lib, SPA_PLUGIN_DIR=os.path.join(lib, "spa-0.2"),
                         PIPEWIRE_MODULE_DIR=os.path.join(lib, "pipewire-0.3"), PIPEWIRE_CONFIG_DIR=conf,
                         WIREPLUMBER_MODULE_DIR=os.path.join(lib, "wireplumber-0.4"),
