@@ -431,12 +431,15 @@ class Session:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return path
 
-    def close_window(self, wid):
-        """Asks for the window to be closed as the player does with its close button: through
-        the window manager's close binding where there is one, else with the request a
-        window manager sends."""
+    def close_window(self, wid, outer_box):
+        """Asks for the window to be closed as the player does with its close button: on
+        Wayland the close button of the frame the program draws itself (at the top right
+        of the window's outer box), on X the window manager's close binding, or with no
+        window manager the request a window manager sends."""
         if self.wayland:
-            raise Failure("no close request for a Wayland window from here")
+            x, y, w, h = outer_box
+            self.click(x + w - 16, y + 15)
+            return
         if self.window_manager:
             self.xdotool("key", "--clearmodifiers", "alt+F4")  # openbox's Close
             return

@@ -650,7 +650,7 @@ def scenario_close_in_sound(session, program):
     session.xdotool("click", "1")
     wait_for("the answer's sound", lambda: audible_span(rec.samples()[clicked_frame:], rec.rate), timeout=5)
     asked = time.monotonic()
-    session.close_window(run.wait_window("Stellaro")[4])
+    session.close_window(run.wait_window("Stellaro")[4], run.outer("Stellaro"))
     status = run.wait_exit(timeout=sound_s + 5)
     took = time.monotonic() - asked
     print(f"closed {took:.2f} s after the request, {sound_s} s sound")
