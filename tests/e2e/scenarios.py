@@ -556,7 +556,8 @@ def heard_whole(rec, mark, path, what):
     """Checks that the sound of the WAV file at path was heard whole, every part in order
     (see tests/support/hearing.py), in what the recordings hold since mark."""
     rec.catch_up()
-    whole, hearings = hearing.judge(hearing.read_mono(path), rec.recordings(mark))
+    period = hearing.PIPEWIRE_PERIOD if rec.session.pipewire else None
+    whole, hearings = hearing.judge(hearing.read_mono(path), rec.recordings(mark), server_period=period)
     for n, h in enumerate(hearings, start=1):
         print(f"{what}, recording {n}: {h}")
     check(whole, f"{what} was not heard whole: " + "; ".join(map(str, hearings)))

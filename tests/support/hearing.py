@@ -14,7 +14,12 @@ time; a part that straddles a stretch is placed in halves. A steady tone cannot 
 period from the next, so for a tone a missing piece shows only as a sound shorter than
 its file: that is checked too, to a millisecond.
 
-    hearing.py [--margin-ms=N] SOURCE.wav RECORDING.wav...
+PipeWire, loaded past what the machine has, now and then runs one of its periods
+without the stream and plays a period of silence in the sound's place, for every player
+alike, its own included. Given that period, whole periods of silence inside the sound
+(not at its start or end) are taken as the server's and listed; nothing else is.
+
+    hearing.py [--margin-ms=N] [--pipewire] SOURCE.wav RECORDING.wav...
 
 prints what each recording holds and exits with 0 when the sound was heard whole.
 """
@@ -28,6 +33,7 @@ import tempfile
 import wave
 
 RATE = 44100
+PIPEWIRE_PERIOD = 1024 * RATE / 48000  # the tests' PipeWire runs in 1024 frames at 48 kHz
 AUDIBLE = 328  # 1 % of full scale
 QUIET = 1000  # a part this faint is not placed: there is too little of it to tell
 MATCH = 0.9  # the correlation at which a part of the recording is that part of the sound
@@ -58,17 +64,21 @@ def audible(samples):
     return (loud[0], loud[-1]) if loud else None
 
 
-def _silences(samples, first, last, shortest=2 * CUT_TOLERANCE):
-    """The silent stretches inside [first, last], (ms from first, ms long), to the ms."""
+def _silent_spans(samples, first, last, shortest=2 * CUT_TOLERANCE):
+    """The silent stretches inside [first, last], as (start, end) sample indices."""
     found, start = [], None
     for i in range(first, last + 1):
         if abs(samples[i]) < AUDIBLE:
             start = i if start is None else start
         else:
             if start is not None and i - start >= shortest:
-                found.append((round((start - first) * 1000 / RATE), round((i - start) * 1000 / RATE, 1)))
+                found.append((start, i))
             start = None
     return found
+
+
+def _ms(samples):
+    return round(samples * 1000 / RATE, 1)
 
 
 def _correlation(a, b):
@@ -106,10 +116,11 @@ def _place(src, rec, lo, hi, earliest, latest):
 class Hearing:
     """What one recording holds of the sound."""
 
-    def __init__(self, src, rec, margin):
+    def __init__(self, src, rec, margin, server_period=None):
         self.whole = False
         self.stretches = []  # (ms into the sound, ms of stretch)
         self.silences = []  # (ms into what was heard, ms of silence) where the sound is not silent
+        self.server_silences = []  # those of them the server's: whole periods of it
         self.heard_ms = 0.0
         s0, s1 = audible(src)
         self.file_ms = (s1 - s0) * 1000 / RATE
@@ -119,7 +130,19 @@ class Hearing:
             return
         r0, r1 = span
         self.heard_ms = (r1 - r0) * 1000 / RATE
-        self.silences = [g for g in _silences(rec, r0, r1) if g not in _silences(src, s0, s1)]
+        own = [(b - s0, e - b) for b, e in _silent_spans(src, s0, s1)]
+        silent = [(b, e) for b, e in _silent_spans(rec, r0, r1)
+                  if not any(abs(b - r0 - ob) <= CUT_TOLERANCE and abs(e - b - ol) <= CUT_TOLERANCE for ob, ol in own)]
+        self.silences = [(_ms(b - r0), _ms(e - b)) for b, e in silent]
+        # A server that runs a period without the stream plays a period of silence in its
+        # place, or before it: whole periods of silence inside the sound are its doing.
+        holes = []
+        if server_period:
+            for b, e in silent:
+                periods = round((e - b) / server_period)
+                if periods >= 1 and abs(e - b - periods * server_period) <= CUT_TOLERANCE:
+                    holes.append((b, e))
+                    self.server_silences.append((_ms(b - r0), _ms(e - b)))
         head = min(BLOCK, s1 - s0 + 1)
         # Where the sound became audible places its start; a tone would match a period on.
         offset = _place(src, rec, s0, s0 + head, r0 - s0 - 3, r0 - s0 + 3)
@@ -134,6 +157,8 @@ class Hearing:
             lo, hi = pieces.pop(0)
             if max(map(abs, src[lo:hi])) < QUIET:
                 continue
+            if any(lo + offset < e and hi + offset > b for b, e in holes):
+                continue  # it sounds, if at all, after the server's silence
             found = _place(src, rec, lo, hi, offset - 3, first + margin_samples)
             if found is not None:
                 if found - offset > 3:
@@ -151,38 +176,47 @@ class Hearing:
             return
         # Its parts were found so much later than where they began; unless the sound
         # grew by as much, as much of it is missing (for a tone, which matches itself a
-        # period on, a part left out looks like a stretch, and only this tells).
+        # period on, a part left out looks like a stretch, and only this tells). Where the
+        # server played its silence, what it left out of the stream is its own doing, up
+        # to as much as that silence.
         missing = (offset - first) - ((r1 - r0) - (s1 - s0))
-        if missing > CUT_TOLERANCE:
+        if missing > CUT_TOLERANCE + sum(e - b for b, e in holes):
             self.why = f"{missing * 1000 / RATE:.1f} ms of it are missing"
             return
         if self.heard_ms - self.file_ms > margin:
             self.why = f"stretched by {self.heard_ms - self.file_ms:.1f} ms, more than {margin} ms"
             return
         self.whole = True
-        self.why = "whole, in order"
+        self.why = "whole, in order" if not self.server_silences else "whole but for the server's silences, in order"
 
     def __str__(self):
         stretched = "".join(f", +{ms:.1f} ms at {at:.0f} ms" for at, ms in self.stretches)
-        silent = "".join(f", silent {ms:.1f} ms at {at:.0f} ms" for at, ms in self.silences)
+        silent = "".join(f", silent {ms:.1f} ms at {at:.0f} ms" +
+                         (" (whole server periods)" if (at, ms) in self.server_silences else "")
+                         for at, ms in self.silences)
         return f"heard {self.heard_ms:.1f} ms of {self.file_ms:.1f} ms: {self.why}{stretched}{silent}"
 
 
-def judge(src, recordings, margin=MARGIN_MS):
-    """(heard whole, one Hearing per recording): whole when one of the recordings is."""
-    hearings = [Hearing(src, rec, margin) for rec in recordings]
+def judge(src, recordings, margin=MARGIN_MS, server_period=None):
+    """(heard whole, one Hearing per recording): whole when one of the recordings is.
+    server_period, in frames at RATE: the period of a server that may run one without
+    the stream (see Hearing)."""
+    hearings = [Hearing(src, rec, margin, server_period) for rec in recordings]
     return any(h.whole for h in hearings), hearings
 
 
 def main(argv):
-    margin = MARGIN_MS
-    if len(argv) > 1 and argv[1].startswith("--margin-ms="):
-        margin = int(argv[1].split("=", 1)[1])
+    margin, period = MARGIN_MS, None
+    while len(argv) > 1 and argv[1].startswith("--"):
+        if argv[1].startswith("--margin-ms="):
+            margin = int(argv[1].split("=", 1)[1])
+        elif argv[1] == "--pipewire":
+            period = PIPEWIRE_PERIOD
         argv = argv[:1] + argv[2:]
     if len(argv) < 3:
-        print("usage: hearing.py [--margin-ms=N] SOURCE.wav RECORDING.wav...", file=sys.stderr)
+        print("usage: hearing.py [--margin-ms=N] [--pipewire] SOURCE.wav RECORDING.wav...", file=sys.stderr)
         return 2
-    whole, hearings = judge(read_mono(argv[1]), [read_mono(p) for p in argv[2:]], margin)
+    whole, hearings = judge(read_mono(argv[1]), [read_mono(p) for p in argv[2:]], margin, period)
     for path, hearing in zip(argv[2:], hearings):
         print(f"{os.path.basename(path)}: {hearing}")
     return 0 if whole else 1
