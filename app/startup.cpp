@@ -5,8 +5,11 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "platform/messagebox.h"
 #include "platform/services.h"
@@ -39,6 +42,52 @@ bool runStartup(const StartupSteps& steps) {
 namespace {
 SingleInstance* theInstance = nullptr;
 
+// Where no display can be opened, Qt ends the program while the application object is
+// made, with an abort, a core dump and advice to reinstall it. Its messages are held
+// back while that object is made: if it gives up, one plain line says what was looked
+// at and the program ends with status 1; once the object exists they go out as usual.
+class DisplayMessages {
+public:
+    DisplayMessages() { previous_ = qInstallMessageHandler(hold); }
+    // The application object exists: the held messages go out.
+    void release() {
+        qInstallMessageHandler(previous_);
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const Held& m : held_)
+            previous_(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.constData()),
+                      m.text);
+        held_.clear();
+    }
+
+private:
+    struct Held {
+        QtMsgType type;
+        QByteArray category;
+        QString text;
+    };
+
+    static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "stellaro: nessun display trovato (%s, %s, %s, %s)\n",
+                         variable("DISPLAY").constData(), variable("WAYLAND_DISPLAY").constData(),
+                         variable("QT_QPA_PLATFORM").constData(),
+                         variable("XDG_SESSION_TYPE").constData());
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_.push_back({type, context.category, text});
+    }
+
+    static QByteArray variable(const char* name) {
+        return name + (qEnvironmentVariableIsSet(name) ? "=" + qgetenv(name) : " non impostata");
+    }
+
+    inline static QtMessageHandler previous_ = nullptr;
+    inline static std::mutex mutex_;
+    inline static std::vector<Held> held_;
+};
+
 [[noreturn]] void endNow() {
     // Ends at once: no window is asked to close. The lock goes with us.
     if (theInstance) theInstance->release();
@@ -47,7 +96,9 @@ SingleInstance* theInstance = nullptr;
 }  // namespace
 
 int runProgram(int argc, char** argv) {
+    DisplayMessages displayMessages;
     QApplication app(argc, argv);
+    displayMessages.release();
     QApplication::setApplicationName("stellaro");
     QApplication::setApplicationVersion(QString::fromLatin1(appversion::text));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/singleinstance.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,22 @@ namespace {
 bool qtCanName(const QString& folder) {
     return QFile::encodeName(folder) == basic::fileNameBytes(folder);
 }
+
+// A lock records its holder's process, program and machine; a power cut or a crash
+// while it was written leaves one that cannot be read, which nothing holds. The moment
+// a lock takes to be written is left to it.
+constexpr qint64 kUnreadableLockGraceMs = 10 * 1000;
+// Whether the holder of a lock written on another machine sharing the home folder still
+// runs cannot be asked from here: such a lock counts for a day.
+constexpr int kForeignLockStaleMs = 24 * 3600 * 1000;
+
+bool unreadableAndNotNew(const QLockFile& lock) {
+    if (lock.getLockInfo(nullptr, nullptr, nullptr)) return false;
+    const QFileInfo info(lock.fileName());
+    return info.exists() &&
+           qAbs(info.lastModified().msecsTo(QDateTime::currentDateTime())) > kUnreadableLockGraceMs;
+}
+
 }  // namespace
 
 SingleInstance::SingleInstance(QStringList lockFolders) : lockFolders_(std::move(lockFolders)) {}
@@ -69,8 +86,15 @@ bool SingleInstance::otherInstanceRunning() {
         }
         if (!privateFolder(folder)) continue;
         auto lock = std::make_unique<QLockFile>(folder + QStringLiteral("/stellaro.lock"));
-        lock->setStaleLockTime(0);  // a lock is stale only when its process is gone
-        if (lock->tryLock(0)) {
+        // Stale: a lock whose process is gone from this machine, one of another machine
+        // older than a day, one that cannot be read. A live holder keeps its lock
+        // whatever its age: the lock library removes none that a process holds open.
+        lock->setStaleLockTime(kForeignLockStaleMs);
+        bool locked = lock->tryLock(0);
+        if (!locked && lock->error() == QLockFile::LockFailedError && unreadableAndNotNew(*lock) &&
+            lock->removeStaleLockFile())
+            locked = lock->tryLock(0);
+        if (locked) {
             lockPath_ = lock->fileName();
             lock_ = std::move(lock);
             return false;

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/inputhold.h"
 #include "platform/soundoutput.h"
 #include "platform/wavfile.h"
 
@@ -86,8 +87,8 @@ OutputResult playToEnd(const WavSound& sound) {
     }).detach();
 
     // The sound plays on its thread; here the program waits for its end. Events other
-    // than input still run (timers, painting); input waits in the window system's queue
-    // and is handled after the sound.
+    // than input still run (timers, painting, a window's close request); input is held
+    // (see play) and handled after the sound.
     const qint64 giveUpMs = sound.durationUSecs() / 1000 + kStallAllowanceMs;
     // Wakes the wait up when it is time to give up; restarted when it came early.
     QTimer wakeAtGiveUp;
@@ -98,8 +99,7 @@ OutputResult playToEnd(const WavSound& sound) {
         if (playback->waiting) {
             if (!wakeAtGiveUp.isActive()) wakeAtGiveUp.start(int(left) + 1);
             lock.unlock();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                            QEventLoop::WaitForMoreEvents);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             lock.lock();
         } else {
             playback->finished.wait_for(lock, std::chrono::milliseconds(left));
@@ -126,12 +126,13 @@ const WavSound& alertSound() {
 void SystemSoundPlayer::play(const QString& path) {
     if (soundPlaying) return;
     PlayingFlag flag;
+    // The player's clicks and keys wait for the sound and come after it, once the
+    // handler that plays it has returned; closing the window does not wait. (Qt's own
+    // way of leaving input out, which holds the close request as input too, would keep
+    // the program from closing for the whole sound.)
+    InputHold hold;
     const std::optional<WavSound> sound = readWavFile(path);
     // The alert stands in for a file that cannot be read and for a sound the output
     // does not take.
     if (!sound || playToEnd(*sound) == OutputResult::Refused) playToEnd(alertSound());
-    // Input held back during the sound waits in Qt's own queue, which is looked at
-    // again only when the event loop is woken up: without this, a click made during the
-    // sound would wait for the next event from the window system.
-    if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
 }

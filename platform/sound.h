@@ -9,8 +9,9 @@ class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
     // Plays the file to its end before returning. While it plays no user input of
-    // the program is handled (it waits, it is not lost). A missing or unreadable
-    // file plays a short alert instead; no audio device returns at once.
+    // the program is handled (it waits, it is not lost), but a window may be closed. A
+    // missing or unreadable file plays a short alert instead; no audio device returns
+    // at once.
     virtual void play(const QString& path) = 0;
 };
 

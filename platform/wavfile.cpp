@@ -135,7 +135,9 @@ std::optional<WavSound> parseWav(const QByteArray& bytes) {
     if (!fmt || dataStart < 0 || dataSize > kMaxWavFileBytes) return std::nullopt;
 
     const int storedBytes = fmt->bits / 8;
-    const qint64 samples = dataSize / (qint64(storedBytes) * fmt->channels) * fmt->channels;
+    const qint64 frames = dataSize / (qint64(storedBytes) * fmt->channels);
+    if (frames > qint64(kMaxWavSeconds) * fmt->sampleRate) return std::nullopt;
+    const qint64 samples = frames * fmt->channels;
     const char* data = p + dataStart;
 
     WavSound sound;

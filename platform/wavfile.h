@@ -15,6 +15,9 @@ constexpr qint64 kMaxWavFileBytes = 64 * 1024 * 1024;
 constexpr int kMinWavSampleRate = 1000;
 constexpr int kMaxWavSampleRate = 384000;
 constexpr int kMaxWavChannels = 8;
+// A sound holds the game while it plays, so longer ones are refused; the longest the
+// game ships lasts 0.8 s.
+constexpr int kMaxWavSeconds = 10;
 
 // Samples as they lie in memory, in the machine's byte order.
 enum class SampleFormat { UInt8, Int16, Int32, Float };
@@ -35,9 +38,10 @@ struct WavSound {
 
 // Integer PCM of 8, 16, 24 or 32 bits and float PCM of 32 or 64 bits, plain or in the
 // extensible format, 1 to kMaxWavChannels channels at kMinWavSampleRate to
-// kMaxWavSampleRate frames a second. 24-bit samples become 32-bit and 64-bit floats
-// become 32-bit floats. A data chunk that claims more than the file holds keeps what is
-// there. Anything else, a file without its format or data chunk included, is nullopt.
+// kMaxWavSampleRate frames a second, at most kMaxWavSeconds long. 24-bit samples become
+// 32-bit and 64-bit floats become 32-bit floats. A data chunk that claims more than the
+// file holds keeps what is there. Anything else, a file without its format or data chunk
+// included, is nullopt.
 std::optional<WavSound> parseWav(const QByteArray& bytes);
 
 // nullopt also when the file cannot be read or is bigger than kMaxWavFileBytes.

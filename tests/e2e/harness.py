@@ -88,6 +88,16 @@ def wait_for(what, probe, timeout=10.0, interval=0.02):
         time.sleep(interval)
 
 
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
 class _X11:
     """The few Xlib calls that no command-line tool offers."""
 
@@ -100,6 +110,9 @@ class _X11:
         self.lib.XGetSelectionOwner.restype = ctypes.c_ulong
         self.lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                        ctypes.POINTER(_XEvent)]
+        self.lib.XFlush.argtypes = [ctypes.c_void_p]
         self.dpy = self.lib.XOpenDisplay(display.encode())
         if not self.dpy:
             raise Failure(f"cannot open display {display}")
@@ -113,6 +126,19 @@ class _X11:
 
     def window_manager_running(self):
         return self.selection_owned("WM_S0")
+
+    def ask_to_close(self, wid):
+        """What a window manager's close button sends: WM_DELETE_WINDOW."""
+        event = _XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = wid
+        event.xclient.message_type = self.lib.XInternAtom(self.dpy, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = self.lib.XInternAtom(self.dpy, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[1] = 0  # CurrentTime
+        if not self.lib.XSendEvent(self.dpy, wid, 0, 0, ctypes.byref(event)):
+            raise Failure(f"could not send WM_DELETE_WINDOW to window {wid}")
+        self.lib.XFlush(self.dpy)
 
     def close(self):
         self.lib.XCloseDisplay(self.dpy)
@@ -221,6 +247,7 @@ class Session:
              "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True).returncode == 0)
 
         server = os.environ.get("STELLARO_E2E_SOUND", "pulseaudio")
+        self.pipewire = server != "pulseaudio"
         if server == "pulseaudio":
             self._spawn("pulseaudio", ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
                                        "--use-pid-file=no", "--disallow-exit",
@@ -331,6 +358,16 @@ class Session:
     }
 ]
 """)
+        # PipeWire's own settings for a virtual machine, which cannot keep to shorter
+        # periods: the graph never runs in less than 1024 frames (21 ms), whatever a
+        # stream asks for. On a machine shared with other work, the test's own streams'
+        # 20 ms had it run in 256 frames (5.3 ms), a period missed now and then, with
+        # parts of a sound lost or doubled for every player alike, PipeWire's own too.
+        with open(os.path.join(conf, "pipewire.conf.d", "quantum.conf"), "w") as f:
+            f.write("context.properties = { default.clock.min-quantum = 1024 }\n")
+        os.makedirs(os.path.join(conf, "pipewire-pulse.conf.d"), exist_ok=True)
+        with open(os.path.join(conf, "pipewire-pulse.conf.d", "quantum.conf"), "w") as f:
+            f.write("pulse.properties = { pulse.min.quantum = 1024/48000 }\n")
         self.env.update(LD_LIBRARY_PATH=lib, SPA_PLUGIN_DIR=os.path.join(lib, "spa-0.2"),
                         PIPEWIRE_MODULE_DIR=os.path.join(lib, "pipewire-0.3"), PIPEWIRE_CONFIG_DIR=conf,
                         WIREPLUMBER_MODULE_DIR=os.path.join(lib, "wireplumber-0.4"),
@@ -393,6 +430,24 @@ class Session:
         subprocess.run(["import", "-window", "root", path], env=self.env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return path
+
+    def close_window(self, wid, outer_box):
+        """Asks for the window to be closed as the player does with its close button: on
+        Wayland the close button of the frame the program draws itself (at the top right
+        of the window's outer box), on X the window manager's close binding, or with no
+        window manager the request a window manager sends."""
+        if self.wayland:
+            x, y, w, h = outer_box
+            self.click(x + w - 16, y + 15)
+            return
+        if self.window_manager:
+            self.xdotool("key", "--clearmodifiers", "alt+F4")  # openbox's Close
+            return
+        x11 = _X11(self.display)
+        try:
+            x11.ask_to_close(wid)
+        finally:
+            x11.close()
 
     def xdotool(self, *args, check=True):
         result = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True)

@@ -15,11 +15,12 @@ import sys
 import threading
 import time
 import traceback
-import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
 import fixtures  # noqa: E402
+import hearing  # noqa: E402
 from game import (COLUMN_WIDTH, MIN_OUTER_SIZE, SPLASH_SIZE, ProgramFolder, Run, boxes_match,  # noqa: E402
                   px, same_text)
 from harness import DESKTOPS, Failure, Session, wait_for  # noqa: E402
@@ -489,48 +490,104 @@ def scenario_real_sets(session, program):
 
 
 class Recorder:
-    """Records the null sink's monitor into a WAV file while the test runs."""
+    """Records the null sink's monitor into WAV files while the test runs, with two
+    recorders that do not share a path from the server (with PipeWire, one through its
+    PulseAudio layer and one of its own), so that what one of them missed while it was
+    late under load is still in the other's recording."""
 
     def __init__(self, session):
         self.session = session
-        self.path = os.path.join(session.tmp, "speakers.wav")
-        self.proc = subprocess.Popen(["parecord", "-d", "nullsink.monitor", "--file-format=wav",
-                                      "--latency-msec=20", self.path], env=session.env,
-                                     stderr=subprocess.DEVNULL)
-        session.procs.append(("parecord", self.proc))
         self.channels, self.rate = 2, 44100
+        self.paths = [os.path.join(session.tmp, "speakers.wav"), os.path.join(session.tmp, "speakers-2.wav")]
+        second = ["parecord", "-d", "nullsink.monitor", "--file-format=wav", "--latency-msec=20"]
+        if session.pipewire:
+            second = [os.path.join(os.environ["STELLARO_PIPEWIRE_ROOT"], "usr", "bin", "pw-record"),
+                      "--target", "nullsink", "-P", "{ stream.capture.sink=true }", "--rate", str(self.rate),
+                      "--channels", str(self.channels), "--format", "s16", "--latency", "20ms"]
+        self.procs = []
+        for label, argv, path in (("parecord", ["parecord", "-d", "nullsink.monitor", "--file-format=wav",
+                                                "--latency-msec=20"], self.paths[0]),
+                                  ("second-recorder", second, self.paths[1])):
+            proc = subprocess.Popen(argv + [path], env=session.env, stderr=subprocess.DEVNULL)
+            session.procs.append((label, proc))
+            self.procs.append(proc)
         # Each look at the growing file bounds when recording began: data is written
         # after it was heard, never before.
         self.began = float("inf")
-        wait_for("the recording to run", lambda: self.frames() > self.rate // 10)
+        wait_for("the recordings to run", lambda: min(self.mark(catch_up=False)) > self.rate // 10)
 
-    def frames(self):
-        now = time.monotonic()
+    def _frames(self, which):
         try:
-            n = max(0, os.path.getsize(self.path) - 44) // (2 * self.channels)
+            with open(self.paths[which], "rb") as f:
+                head = f.read(512)
+            size = os.path.getsize(self.paths[which])
         except OSError:
             return 0
+        start = head.find(b"data")
+        return max(0, size - start - 8) // (2 * self.channels) if start >= 0 else 0
+
+    def frames(self):
+        """How much the first recording holds, in frames."""
+        now = time.monotonic()
+        n = self._frames(0)
         if n:
             self.began = min(self.began, now - n / self.rate)
         return n
 
-    def samples(self):
+    def catch_up(self, seconds=0.2):
+        """Waits until both recordings hold what was heard up to now: a recorder writes
+        what it heard some time later, the more so under load."""
+        if any(proc.poll() is not None for proc in self.procs):
+            return
+        wanted = [n + int(seconds * self.rate) for n in self.mark(catch_up=False)]
+        wait_for("the recordings to catch up", lambda: all(
+            n >= w for n, w in zip(self.mark(catch_up=False), wanted)), timeout=10)
+
+    def mark(self, catch_up=True):
+        """Where each recording stands, once it holds what was heard up to now, for
+        recordings() to start from."""
+        if catch_up:
+            self.catch_up()
+        return [self.frames(), self._frames(1)]
+
+    def samples(self, which=0):
         """The first channel so far, as 16-bit samples."""
-        with open(self.path, "rb") as f:
+        with open(self.paths[which], "rb") as f:
             data = f.read()
         start = data.find(b"data") + 8
         body = data[start:]
         body = body[:len(body) // (2 * self.channels) * 2 * self.channels]
         return array.array("h", body)[0::self.channels]
 
+    def recordings(self, mark):
+        """What each recording holds since mark."""
+        return [self.samples(i)[mark[i]:] for i in range(len(self.paths))]
+
     def quiet_for(self, seconds):
-        tail = self.samples()[-int(seconds * self.rate):]
-        return len(tail) == int(seconds * self.rate) and max(map(abs, tail), default=0) < 328
+        """Whether both recordings end in that much silence."""
+        n = int(seconds * self.rate)
+        tails = [self.samples(i)[-n:] for i in range(len(self.paths))]
+        return all(len(tail) == n and max(map(abs, tail), default=0) < 328 for tail in tails)
 
     def stop(self):
+        self.catch_up()
         self.frames()
-        self.proc.send_signal(signal.SIGINT)
-        self.proc.wait(10)
+        for proc in self.procs:
+            proc.send_signal(signal.SIGINT)
+        for proc in self.procs:
+            proc.wait(10)
+
+
+def heard_whole(rec, mark, path, what):
+    """Checks that the sound of the WAV file at path was heard whole, every part in order
+    (see tests/support/hearing.py), in what the recordings hold since mark."""
+    rec.catch_up()
+    period = hearing.PIPEWIRE_PERIOD if rec.session.pipewire else None
+    whole, hearings = hearing.judge(hearing.read_mono(path), rec.recordings(mark), server_period=period)
+    for n, h in enumerate(hearings, start=1):
+        print(f"{what}, recording {n}: {h}")
+    check(whole, f"{what} was not heard whole: " + "; ".join(map(str, hearings)))
+    return hearings
 
 
 class StreamEvents:
@@ -561,19 +618,14 @@ def scenario_sound(session, program):
     run = start(folder)
     q = fixtures.set_one().questions[0]
     geo = run.geometry()
-    with wave.open(os.path.join(folder.files, "Si.wav")) as w:
-        check(w.getsampwidth() == 2, "Si.wav is not 16-bit")
-        ref = array.array("h", w.readframes(w.getnframes()))[0::w.getnchannels()]
-        ref_rate = w.getframerate()
-    first, last = audible_span(ref, ref_rate)
-    expected = last - first
 
     rec = Recorder(session)
     streams = StreamEvents(session)
     # Hover first: its click sound must be over before the answer.
     session.move(*geo.centre(geo.button(q.right - 1)))
     wait_for("the hover sound to end", lambda: streams.ended >= 1 and rec.quiet_for(0.05), timeout=5)
-    clicked_frame = rec.frames()
+    mark = rec.mark()
+    clicked_frame = mark[0]
     clicked = time.monotonic()
     session.xdotool("click", "1")
     panel = run.panel().acc
@@ -591,22 +643,49 @@ def scenario_sound(session, program):
     rec.stop()
     session.screenshot("answered")
 
-    heard = rec.samples()
     # Only what came after the click: the sound of the answer.
-    span = audible_span(heard[max(0, clicked_frame - rec.rate // 50):], rec.rate)
-    check(span is not None, "nothing was heard after the click")
-    length = span[1] - span[0]
-    check(abs(length - expected) <= 0.005,
-          f"the answer sounded for {length * 1000:.1f} ms, Si.wav for {expected * 1000:.1f} ms")
+    heard_whole(rec, mark, os.path.join(folder.files, "Si.wav"), "Si.wav")
+    span = audible_span(rec.samples()[clicked_frame:], rec.rate)
     # When the sound ended, on our clock (the recording's start is known to ~20 ms).
-    offset = max(0, clicked_frame - rec.rate // 50) / rec.rate
+    offset = clicked_frame / rec.rate
     ended = rec.began + offset + span[1]
     check(shown_at >= ended - 0.1,
           f"the panel showed {1000 * (ended - shown_at):.0f} ms before the sound ended")
     during = [t for t in hidden_polls if rec.began + offset + span[0] <= t <= ended - 0.1]
     check(len(during) >= 10, f"only {len(during)} looks at the panel while the sound played")
-    print(f"Si.wav {expected * 1000:.1f} ms, heard {length * 1000:.1f} ms; "
-          f"panel {1000 * (shown_at - ended):+.0f} ms after the sound's end")
+    print(f"panel {1000 * (shown_at - ended):+.0f} ms after the sound's end")
+
+
+def scenario_close_in_sound(session, program):
+    """Closing the main window while a long sound plays ends the program at once, not at the
+    sound's end: the sound stops and the lock against a second instance goes."""
+    folder = prepare(session, program)
+    sound_s = 8  # as long as a sound the game takes may be, nearly
+    subprocess.run(["sox", "-n", "-r", "44100", "-c", "1", "-b", "16", "-e", "signed-integer",
+                    os.path.join(folder.files, "Si.wav"), "synth", str(sound_s), "sine", "440", "vol", "0.5"],
+                   check=True)
+    run = start(folder)
+    lock = os.path.join(session.runtime, "stellaro.lock")
+    check(os.path.exists(lock), f"no lock in {session.runtime}")
+    q = fixtures.set_one().questions[0]
+    geo = run.geometry()
+    rec = Recorder(session)
+    streams = StreamEvents(session)
+    session.move(*geo.centre(geo.button(q.right - 1)))
+    wait_for("the hover sound to end", lambda: streams.ended >= 1 and rec.quiet_for(0.05), timeout=5)
+    clicked_frame = rec.mark()[0]
+    session.xdotool("click", "1")
+    wait_for("the answer's sound", lambda: audible_span(rec.samples()[clicked_frame:], rec.rate), timeout=5)
+    asked = time.monotonic()
+    session.close_window(run.wait_window("Stellaro")[4], run.outer("Stellaro"))
+    status = run.wait_exit(timeout=sound_s + 5)
+    took = time.monotonic() - asked
+    print(f"closed {took:.2f} s after the request, {sound_s} s sound")
+    check(took < 2.5, f"the program ended {took:.2f} s after the close request, with the sound")
+    check(status == 0, f"the program ended with status {status}")
+    check(not os.path.exists(lock), "the lock stayed behind")
+    wait_for("the sound to stop", lambda: streams.ended >= 2 and rec.quiet_for(0.1), timeout=5)
+    rec.stop()
 
 
 ART = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "rendered")
@@ -626,16 +705,6 @@ def closer_to(session, shot, box, picture, other, crop=None):
     near, far = distance(picture), distance(other)
     print(f"{picture} {near:.3f} against {other} {far:.3f}")
     return near < far, near, far
-
-
-def heard_sound(session, rec, since_frame, wav_name, folder):
-    """The audible length of what the sink played after since_frame, against the file's own."""
-    with wave.open(os.path.join(folder.files, wav_name)) as w:
-        ref = array.array("h", w.readframes(w.getnframes()))[0::w.getnchannels()]
-        first, last = audible_span(ref, w.getframerate())
-    span = audible_span(rec.samples()[since_frame:], rec.rate)
-    check(span is not None, f"nothing of {wav_name} was heard")
-    return span[1] - span[0], last - first
 
 
 def scenario_hover(session, program):
@@ -658,12 +727,10 @@ def scenario_hover(session, program):
         check(dark, f"button {i + 1} is not dark before any hover ({near:.3f} against {far:.3f})")
 
     # Over answer 2: it lights, the others stay dark, and the whole Click1.wav is heard.
-    since = rec.frames()
+    mark = rec.mark()
     session.move(*geo.centre(buttons[1]))
     wait_for("the click sound to end", lambda: streams.ended >= 1 and rec.quiet_for(0.05), timeout=5)
-    heard, length = heard_sound(session, rec, since, "Click1.wav", folder)
-    print(f"hover sound {heard * 1000:.1f} ms, Click1.wav {length * 1000:.1f} ms")
-    check(abs(heard - length) <= 0.005, f"the hover sounded {heard * 1000:.1f} ms, Click1.wav {length * 1000:.1f} ms")
+    heard_whole(rec, mark, os.path.join(folder.files, "Click1.wav"), "the hover sound Click1.wav")
     shot = session.screenshot("answer-lit")
     for i, box in enumerate(buttons):
         want, other = ("button_on.jpg", "button_off.jpg") if i == 1 else ("button_off.jpg", "button_on.jpg")
@@ -687,11 +754,10 @@ def scenario_hover(session, program):
     shot = session.screenshot("arrow-dark")
     ok, near, far = closer_to(session, shot, arrow, "panel.jpg", "panel_lit.jpg", crop)
     check(ok, f"the arrow is lit before the pointer came ({near:.3f} against {far:.3f})")
-    since = rec.frames()
+    mark = rec.mark()
     session.move(*geo.centre(arrow))
     wait_for("the arrow's click to end", lambda: streams.ended >= 3 and rec.quiet_for(0.05), timeout=5)
-    heard, length = heard_sound(session, rec, since, "Click2.wav", folder)
-    check(abs(heard - length) <= 0.005, f"the arrow sounded {heard * 1000:.1f} ms, Click2.wav {length * 1000:.1f} ms")
+    heard_whole(rec, mark, os.path.join(folder.files, "Click2.wav"), "the arrow's sound Click2.wav")
     shot = session.screenshot("arrow-lit")
     ok, near, far = closer_to(session, shot, arrow, "panel_lit.jpg", "panel.jpg", crop)
     check(ok, f"the arrow did not light ({near:.3f} against {far:.3f})")
@@ -730,11 +796,10 @@ def scenario_libraries(session, program):
     rec = Recorder(session)
     streams = StreamEvents(session)
     geo = run.geometry()
-    since = rec.frames()
+    mark = rec.mark()
     session.move(*geo.centre(geo.button(0)))
     wait_for("the first sound to end", lambda: streams.ended >= 1 and rec.quiet_for(0.05), timeout=5)
-    heard, length = heard_sound(session, rec, since, "Click1.wav", folder)
-    check(abs(heard - length) <= 0.005, f"the first sound lasted {heard * 1000:.1f} ms, Click1.wav {length * 1000:.1f} ms")
+    heard_whole(rec, mark, os.path.join(folder.files, "Click1.wav"), "the first sound Click1.wav")
     rec.stop()
     run.must_be_alive()
     added = sorted(set(mapped_libraries(run.pid)) - set(before))

@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(sound->pcm.size() <= qsizetype(size) * 4 / 3, "more samples than the file holds");
     check(sound->durationUSecs() == sound->frameCount() * 1000000 / sound->sampleRate,
           "the length does not follow from the frames");
+    check(sound->durationUSecs() <= qint64(kMaxWavSeconds) * 1000000, "longer than taken");
 
     const std::optional<WavSound> back = parseWav(wavFileBytes(*sound));
     check(back.has_value(), "the written image is refused");

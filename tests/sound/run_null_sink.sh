@@ -6,6 +6,7 @@
 set -u
 probe=$1
 shipped=$2
+hearing=$(dirname "$0")/../support/hearing.py
 
 fail() {
     echo "FAIL: $*" >&2
@@ -21,8 +22,10 @@ done
 work=$(mktemp -d /tmp/stellaro-sound.XXXXXX)
 started=()   # everything this script starts, ended by PID on the way out
 recorder=""
+recorder2=""
 cleanup() {
     [ -n "$recorder" ] && kill "$recorder" 2>/dev/null
+    [ -n "$recorder2" ] && kill "$recorder2" 2>/dev/null
     [ -n "$pulse" ] && kill -CONT "$pulse" 2>/dev/null  # in case it was frozen
     for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null; done
     wait 2>/dev/null
@@ -104,19 +107,25 @@ waitForBytes() {
 
 # record NAME COMMAND...: runs the command (output to NAME.out) while the monitor is
 # recorded, with 0.3 s of recorded silence before and after, counted in bytes so a slow
-# start loses nothing.
+# start loses nothing. Two recorders: what one of them misses while it is late under
+# load, the other still has (NAME.rec.wav and NAME.rec2.wav).
 record() {
-    local name=$1 rec=$work/$1.rec.wav
+    local name=$1 rec=$work/$1.rec.wav rec2=$work/$1.rec2.wav
     shift
     parecord -d nullsink.monitor --file-format=wav --latency-msec=20 "$rec" &
     recorder=$!
+    parecord -d nullsink.monitor --file-format=wav --latency-msec=20 "$rec2" &
+    recorder2=$!
     waitForBytes "$rec" 52964
+    waitForBytes "$rec2" 52964
     "$@" >"$work/$name.out" 2>"$work/$name.err"
     local status=$?
     waitForBytes "$rec" $(($(fileSize "$rec") + 52920))
-    kill -INT "$recorder"
-    wait "$recorder"
+    waitForBytes "$rec2" $(($(fileSize "$rec2") + 52920))
+    kill -INT "$recorder" "$recorder2"
+    wait "$recorder" "$recorder2"
     recorder=""
+    recorder2=""
     [ $status -eq 0 ] || fail "$name: exited with $status: $(cat "$work/$name.out" "$work/$name.err")"
 }
 probe() { QT_QPA_PLATFORM=offscreen "$probe" "$@"; }
@@ -125,7 +134,9 @@ value() { sed -n "s/^$2=//p" "$work/$1.out"; }
 within() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN {d = a - b; if (d < 0) d = -d; exit !(d <= t)}'; }
 atLeast() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a >= b)}'; }
 
-# heard SOUND TONE: the recording of SOUND against its file; fails unless it is whole.
+# heard SOUND TONE: the recordings of SOUND against its file; fails unless one of them
+# holds every part of it in order, none left out, stretched by at most 100 ms (see
+# hearing.py), at the file's level and pitch.
 heard() {
     local sound=$1 tone=$2 file=$work/$1.wav
     read -r srcLen srcPeak _ <<<"$(measure "$file")"
@@ -135,7 +146,9 @@ heard() {
     diffMs=$(awk -v a="$recLen" -v b="$srcLen" 'BEGIN {printf "%.1f", (a - b) * 1000}')
     printf "%-16s %9s %9s %8s %8s %8s %6s %6s\n" "$sound" "$srcLen" "$recLen" "$diffMs" "$playMs" \
         "$recPeak" "$srcPeak" "$recFreq"
-    within "$recLen" "$srcLen" 0.005 || fail "$sound: heard ${recLen}s of a ${srcLen}s sound"
+    /usr/bin/python3 "$hearing" "$file" "$work/$sound.rec.wav" "$work/$sound.rec2.wav" >"$work/$sound.heard" ||
+        fail "$sound: not heard whole: $(tr '\n' ' ' <"$work/$sound.heard")"
+    sed 's/^/    /' "$work/$sound.heard"
     within "$recPeak" "$srcPeak" 0.05 || fail "$sound: peak $recPeak, the file's is $srcPeak"
     within "$recFreq" "$tone" 20 || fail "$sound: heard ${recFreq} Hz instead of $tone Hz"
     atLeast "$playMs" "$fileMs" || fail "$sound: play() returned after $playMs ms of a $fileMs ms sound"
@@ -149,16 +162,19 @@ for line in "${sounds[@]}"; do
     heard "$name" "$tone"
 done
 
-# A missing file plays the alert: something audible, and play() waits for it. So does a
-# file whose rate no output plays right (the lowest rates once killed the program).
+# A missing file plays the alert: something audible and short, and play() waits for it.
+# So does a file whose rate no output plays right (the lowest rates once killed the
+# program), and one longer than any sound the game takes, which would hold the game.
 sox -n -r 40 -c 1 -b 16 -e signed-integer "$work/rate-40.wav" synth 1 sine 10 vol 0.5
 sox -n -r 45 -c 8 -b 8 -e unsigned-integer "$work/rate-45-8ch.wav" synth 1 sine 10 vol 0.5
-for alertCase in no-such-file rate-40 rate-45-8ch; do
+sox -n -r 8000 -c 1 -b 16 -e signed-integer "$work/too-long.wav" synth 11 sine 440 vol 0.5
+for alertCase in no-such-file rate-40 rate-45-8ch too-long; do
     record "$alertCase" probe play "$work/$alertCase.wav"
     read -r alertLen alertPeak _ <<<"$(measure "$work/$alertCase.rec.wav")"
     playMs=$(value "$alertCase" play_ms)
     echo "$alertCase: heard ${alertLen}s, peak $alertPeak, play() took $playMs ms"
     atLeast "$alertLen" 0.1 || fail "$alertCase: no alert heard"
+    atLeast 0.5 "$alertLen" || fail "$alertCase: heard ${alertLen}s, not the short alert"
     atLeast "$alertPeak" 0.1 || fail "$alertCase: the alert is too faint ($alertPeak)"
     atLeast "$playMs" "$(awk -v l="$alertLen" 'BEGIN {print l * 1000}')" ||
         fail "$alertCase: play() returned before the alert ended"
@@ -170,7 +186,8 @@ read -r srcLen _ <<<"$(measure "$work/s16-mono.wav")"
 read -r recLen _ <<<"$(measure "$work/reentry.rec.wav")"
 echo "re-entered: heard ${recLen}s of ${srcLen}s, nested call $(value reentry inner_ms) ms," \
     "outer call $(value reentry outer_ms) ms"
-within "$recLen" "$srcLen" 0.005 || fail "re-entered: heard ${recLen}s of a ${srcLen}s sound"
+/usr/bin/python3 "$hearing" "$work/s16-mono.wav" "$work/reentry.rec.wav" "$work/reentry.rec2.wav" \
+    >"$work/reentry.heard" || fail "re-entered: not heard once and whole: $(tr '\n' ' ' <"$work/reentry.heard")"
 
 # A real click sent to a window while the sound plays is handled after play() returns.
 Xvfb -displayfd 5 -screen 0 640x480x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &

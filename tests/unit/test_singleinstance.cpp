@@ -45,6 +45,9 @@ private Q_SLOTS:
     void lockOnlyInAPrivateFolder_data();
     void lockOnlyInAPrivateFolder();
     void noPrivateFolderSkipsTheCheck();
+    void staleLocksAreTakenOver_data();
+    void staleLocksAreTakenOver();
+    void liveLockHoldsWhateverItsAge();
 };
 
 void TestSingleInstance::lockOnlyInAPrivateFolder_data() {
@@ -125,6 +128,71 @@ void TestSingleInstance::noPrivateFolderSkipsTheCheck() {
     QVERIFY(!instance.otherInstanceRunning());
     QVERIFY(instance.checkSkipped());
     QVERIFY(!QFileInfo::exists(shared + "/stellaro.lock"));
+}
+
+namespace {
+QByteArray lockOfAnotherMachine() {
+    // Process id, program, host, host id, boot id, as the lock records them; the process
+    // id is one that runs here, which says nothing about the other machine.
+    return QByteArray::number(QCoreApplication::applicationPid()) +
+           "\nstellaro\nanother-pc.example\n0123456789abcdef0123456789abcdef\n"
+           "fedcba98-7654-3210-fedc-ba9876543210\n";
+}
+
+bool setAge(const QString& path, qint64 seconds) {
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) &&
+           file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds),
+                            QFileDevice::FileModificationTime);
+}
+}  // namespace
+
+// A lock that nothing holds any more must not keep the player out for ever: one that
+// cannot be read is nobody's (once past the moment a lock takes to be written), one of
+// another machine sharing the home folder is stale after a day.
+void TestSingleInstance::staleLocksAreTakenOver_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<qint64>("ageSeconds");
+    QTest::addColumn<bool>("running");
+    const qint64 hour = 3600;
+    QTest::addRow("empty, left by a power cut") << QByteArray() << hour << false;
+    QTest::addRow("NUL bytes, left by a power cut") << QByteArray(64, '\0') << hour << false;
+    QTest::addRow("not a lock") << QByteArray("stellaro\n") << hour << false;
+    QTest::addRow("empty, being written now") << QByteArray() << qint64(0) << true;
+    QTest::addRow("another machine's, two days old")
+        << lockOfAnotherMachine() << 48 * hour << false;
+    QTest::addRow("another machine's, an hour old") << lockOfAnotherMachine() << hour << true;
+}
+
+void TestSingleInstance::staleLocksAreTakenOver() {
+    QFETCH(QByteArray, contents);
+    QFETCH(qint64, ageSeconds);
+    QFETCH(bool, running);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("stellaro.lock");
+    QFile lock(path);
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    QCOMPARE(lock.write(contents), qint64(contents.size()));
+    lock.close();
+    QVERIFY(setAge(path, ageSeconds));
+
+    SingleInstance instance(dir.path());
+    QCOMPARE(instance.otherInstanceRunning(), running);
+    if (!running) {
+        // Taken over: the lock is ours now, and a second start is refused.
+        QCOMPARE(instance.lockPath(), path);
+        QVERIFY(SingleInstance(dir.path()).otherInstanceRunning());
+    }
+}
+
+void TestSingleInstance::liveLockHoldsWhateverItsAge() {
+    // A game left running for days keeps its lock: age makes only another machine's
+    // lock stale.
+    QTemporaryDir dir;
+    SingleInstance first(dir.path());
+    QVERIFY(!first.otherInstanceRunning());
+    QVERIFY(setAge(first.lockPath(), 3 * 24 * 3600));
+    QVERIFY(SingleInstance(dir.path()).otherInstanceRunning());
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -129,6 +129,9 @@ void TestWavFile::accepted_data() {
     QTest::addRow("384 kHz, 8 channels, float")
         << riff(extensibleChunk(3, 8, 384000, 32) + dataChunk(3840 * 32)) << SampleFormat::Float
         << 8 << 384000 << qint64(3840) << qint64(10000);
+    QTest::addRow("the longest sound taken")
+        << riff(fmtChunk(1, 1, 1000, 8) + dataChunk(10000)) << SampleFormat::UInt8 << 1 << 1000
+        << qint64(10000) << qint64(10000000);
 }
 
 void TestWavFile::accepted() {
@@ -180,6 +183,10 @@ void TestWavFile::refused_data() {
         << riff(extensibleChunk(1, 1, 8000, 16, QByteArray(14, '\x42')) + data);
     QTest::addRow("extensible without its extension")
         << riff(chunk("fmt ", fmtBody(0xFFFE, 1, 8000, 16)) + data);
+    // A sound holds the game while it plays: longer ones are refused.
+    QTest::addRow("a frame longer than the longest sound")
+        << riff(fmtChunk(1, 1, 1000, 8) + dataChunk(10001));
+    QTest::addRow("two minutes") << riff(fmtChunk(1, 1, 8000, 8) + dataChunk(120 * 8000));
 }
 
 void TestWavFile::refused() {
@@ -219,13 +226,16 @@ void TestWavFile::samplesConverted() {
 }
 
 void TestWavFile::fileSizeCap() {
-    // A header that claims all the data the file holds, then silence up to the size.
+    // A header that claims all the data the file holds, then silence up to the size: of
+    // the format that holds the most bytes a second, so the cap is reached within the
+    // longest sound taken.
     QTemporaryDir dir;
     const QString path = dir.filePath("big.wav");
     auto writeOfSize = [&](qint64 size) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        const QByteArray head = riff(fmtChunk(1, 1, 8000, 16)) + "data" + le32(0xFFFFFFFF);
+        const QByteArray head = riff(extensibleChunk(3, kMaxWavChannels, kMaxWavSampleRate, 64)) +
+                                "data" + le32(0xFFFFFFFF);
         f.write(head);
         QVERIFY(f.resize(size));
     };

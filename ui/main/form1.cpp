@@ -2,6 +2,7 @@
 #include "ui/main/form1.h"
 
 #include <QAccessible>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -235,6 +236,13 @@ void Form1::Picture1_MouseMove() { AzzeraEvidenziazioni(); }
 
 void Form1::mnuEsci_Click() {
     if (services_.endProgram) services_.endProgram();
+}
+
+// Closing the window ends the program at once, as Esci does, also in the middle of a
+// sound, whose wait would otherwise keep the program running until the sound is over.
+void Form1::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted() && services_.endProgram) services_.endProgram();
 }
 
 void Form1::mnuInviaDomanda_Click() {
