@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the game and its tests, and runs every test:
 # the suite as shipped, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a minute of fuzzing for each file reader.
+# UndefinedBehaviorSanitizer, a minute of fuzzing for each file reader, and the
+# Windows build (Qt for Windows built once and cached, the game, its tests, the zip and
+# the installer) under Wine.
 #   scripts/test.sh           everything, as CI runs it
 #   scripts/test.sh --quick   the unit tests alone (headless, under a minute), for the edit loop
 set -euo pipefail
@@ -32,4 +34,7 @@ echo "== Fuzzing the question set, record file and WAV readers"
 cmake --preset fuzzing >/dev/null
 cmake --build --preset fuzzing -j"$jobs"
 tests/fuzz/run.sh build-fuzz 60
+
+echo "== The Windows build, its packages and its tests under Wine"
+scripts/windows/test.sh
 echo "== All tests passed"

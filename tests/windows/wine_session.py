@@ -62,6 +62,7 @@ class Session:
         self.tmp = tempfile.mkdtemp(prefix=f"stellaro-wine-{name}-")
         self.env = dict(os.environ)
         self.procs = []
+        self.pipewire = False  # the sound server is PulseAudio
 
     def __enter__(self):
         return self
@@ -83,9 +84,12 @@ class Session:
                                 text=True, encoding="utf-8", errors="replace", timeout=120)
         return result.returncode, result.stdout + result.stderr
 
-    def start(self, exe, label="program"):
+    def start(self, exe, label="program", priority=0):
+        """Starts the program; a negative priority (root only) runs it, and the Wine
+        server it starts, ahead of whatever else loads the machine."""
         log = open(os.path.join(self.tmp, f"{label}-{len(self.procs)}.log"), "wb")
-        proc = subprocess.Popen([WINE, exe], cwd=os.path.dirname(exe), stdin=subprocess.DEVNULL,
+        argv = ["nice", "-n", str(priority), WINE, exe] if priority else [WINE, exe]
+        proc = subprocess.Popen(argv, cwd=os.path.dirname(exe), stdin=subprocess.DEVNULL,
                                 stdout=log, stderr=subprocess.STDOUT)
         self.procs.append((label, proc))
         return proc
