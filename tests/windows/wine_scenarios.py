@@ -147,20 +147,34 @@ def scenario_second_instance(session, build):
     check(third.poll() is None, "the game does not start after the first was killed")
 
 
+def user_record():
+    """The user's own copy of the record, in %APPDATA%\\Stellaro, if there is one."""
+    for root, _, files in os.walk(os.path.join(drive_c(), "users")):
+        if "Record.dat" in files and root.endswith(os.path.join("Roaming", "Stellaro")):
+            return os.path.join(root, "Record.dat")
+    return None
+
+
 def scenario_hidden_record(session, build):
     """A record file marked hidden counts as missing: set 1 is played, no record shows,
-    and the file is left as it was."""
+    the file is left as it was, and the new record goes to the user's own copy."""
     folder = ProgramFolder(session, build)
     stored = record_bytes("Record: 900 Anna", "900", 2)
     folder.write("Record.dat", stored)
     status, out = session.wine("attrib", "+h", windows_path(folder.record_path))
     check(status == 0, f"attrib +h failed: {out}")
     proc, main = start(session, folder)
-    # Set 1 is on show: its right answers make 1000 points, a new record over none.
+    # Set 1 is on show: its right answers make 1000 points, a new record over none (the
+    # hidden file's 900 would have made it one too, but set 3 would have been played).
     play(session, main, folder.solutions(1))
     dialog = session.window(DIALOG)
     session.screenshot("record-over-hidden")
-    session.keys(dialog, "Escape")
+    session.type(dialog, "Zaccheo")
+    session.keys(dialog, "Tab", "Return")
+    session.gone(DIALOG)
+    own = wait_for("the user's own copy of the record", user_record, timeout=10)
+    check(open(own, "rb").read() == record_bytes("Record: 1000 Zaccheo", "1000", 1),
+          f"the user's copy holds {open(own, 'rb').read()!r}")
     check(folder.record() == stored, f"the hidden record file changed: {folder.record()!r}")
     status, out = session.wine("attrib", windows_path(folder.record_path))
     check(status == 0 and "H" in out.split(windows_path(folder.record_path))[0],
@@ -283,9 +297,7 @@ def scenario_installer(session, build):
         main = session.painted(session.window(MAIN))
         session.gone(SPLASH)
         session.screenshot("installed")
-        appdata = wait_for("the record in the user's folder", lambda: [
-            os.path.join(root, "Record.dat") for root, _, files in os.walk(os.path.join(drive_c(), "users"))
-            if "Record.dat" in files and root.endswith(os.path.join("Roaming", "Stellaro"))])
+        appdata = wait_for("the record in the user's folder", user_record)
         check(not os.path.exists(os.path.join(installed, "Files", "Record.dat")),
               "the installed copy wrote into its installed folder")
         session.keys(main, "alt+f", "e")
@@ -298,7 +310,7 @@ def scenario_installer(session, build):
     check(status == 0, f"the silent uninstall ended with status {status}: {out}")
     # The uninstaller copies itself away and finishes from there.
     wait_for("the installed folder to go", lambda: not os.path.exists(installed), timeout=60)
-    check(os.path.exists(appdata[0]), "the uninstaller removed the player's record")
+    check(os.path.exists(appdata), "the uninstaller removed the player's record")
     status, out = session.wine("reg", "query", key)
     check(status != 0, f"the app is still listed: {out}")
 

@@ -58,6 +58,11 @@ class Session:
         self.root = os.path.join(drive_c(), "stellaro-tests", name)
         shutil.rmtree(self.root, ignore_errors=True)
         os.makedirs(self.root)
+        # The user's own copy of the record is the user's, shared by every copy of the
+        # game: a scenario starts without one.
+        users = os.path.join(drive_c(), "users")
+        for user in os.listdir(users) if os.path.isdir(users) else []:
+            shutil.rmtree(os.path.join(users, user, "AppData", "Roaming", "Stellaro"), ignore_errors=True)
         # What the sound recorder of the Linux scenarios needs of a session.
         self.tmp = tempfile.mkdtemp(prefix=f"stellaro-wine-{name}-")
         self.env = dict(os.environ)
