@@ -449,6 +449,11 @@ void TestForm1::hover() {
     QFETCH(QString, sounds);
     Harness h(true);
     Form1& f = *h.form;
+    if (moves.contains('q')) {
+        // The question text is crossed by a real pointer move, routed by the window.
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+    }
     for (const QString& m : moves.split(' ')) {
         const int k = m.mid(1).toInt();
         switch (m[0].toLatin1()) {
@@ -468,7 +473,9 @@ void TestForm1::hover() {
                 f.Picture1->onMouseMove();
                 break;
             case 'q':
-                QVERIFY(!f.lblDomanda->onMouseMove);
+                QTest::mouseMove(f.windowHandle(),
+                                 f.lblDomanda->mapTo(&f, f.lblDomanda->rect().center()));
+                QCoreApplication::processEvents();
                 break;
         }
     }
@@ -587,7 +594,9 @@ void TestForm1::longWordsBreakInsideTheWord() {
                 rightmostInk = std::max(rightmostInk, x);
             }
     QVERIFY2(lastInkRow > fm.lineSpacing() * 1.5, qPrintable(QString::number(lastInkRow)));
-    QVERIFY(rightmostInk < shot.width());
+    // Broken inside the word, no line runs into the label's right edge and is cut there.
+    QVERIFY2(rightmostInk >= 0 && rightmostInk < shot.width() - 1,
+             qPrintable(QString("%1 of %2").arg(rightmostInk).arg(shot.width())));
     QVERIFY(label->heightForWidth(label->width()) >= 3 * fm.lineSpacing());
 }
 

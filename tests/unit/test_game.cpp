@@ -376,6 +376,12 @@ void TestGame::keyboardPlaysLikeTheMouse() {
     QCOMPARE(f.lblTitolo->Caption(), QString("Domanda 2"));
     QTest::keyClick(&f, Qt::Key_Space);  // no panel: nothing happens
     QCOMPARE(f.lblTitolo->Caption(), QString("Domanda 2"));
+    // With Ctrl or Alt a number is a shortcut, not an answer.
+    QTest::keyClick(&f, Qt::Key_1, Qt::ControlModifier);
+    QTest::keyClick(&f, Qt::Key_2, Qt::AltModifier);
+    QVERIFY(!f.Picture1->isVisible());
+    QCOMPARE(g.form->engine().DomandaCorrente(), 2);
+    QCOMPARE(g.sound.played.size(), 1);
     QTest::keyClick(&f, Qt::Key_3, Qt::KeypadModifier);  // keypad 3: wrong for question 2
     QCOMPARE(g.form->engine().Punteggio(), 100);
     QVERIFY(f.Image5->isVisible());
