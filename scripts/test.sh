@@ -19,6 +19,16 @@ if [ "${1:-}" = --quick ]; then
     exit
 fi
 
+# Qt for Windows takes long to build the first time: it builds beside the Linux suites,
+# at the lowest priority, while they mostly wait on their displays and sounds.
+qt_log=.cache/qt-windows-build.log
+if ! scripts/windows/qt.sh --prefix >/dev/null 2>&1; then
+    mkdir -p .cache
+    echo "== Qt for Windows builds beside the Linux suites (log: $qt_log)"
+    nice -n 19 scripts/windows/qt.sh >"$qt_log" 2>&1 &
+    qt_build=$!
+fi
+
 echo "== The test suite"
 cmake --preset development >/dev/null
 cmake --build --preset development -j"$jobs"
@@ -36,5 +46,9 @@ cmake --build --preset fuzzing -j"$jobs"
 tests/fuzz/run.sh build-fuzz 60
 
 echo "== The Windows build, its packages and its tests under Wine"
+if [ -n "${qt_build:-}" ] && ! wait "$qt_build"; then
+    tail -30 "$qt_log" >&2
+    exit 1
+fi
 scripts/windows/test.sh
 echo "== All tests passed"

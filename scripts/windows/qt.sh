@@ -48,6 +48,14 @@ if [ "${1:-}" = --prefix ]; then
     exit 1
 fi
 
+# One build at a time: another run of this script waits for it, then finds it done.
+mkdir -p "$cache"
+exec 9>"$cache/qt-windows-$key.lock"
+flock 9
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
 work="$cache/qt-windows-work-$key"
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
