@@ -16,9 +16,12 @@
 #include <unistd.h>
 #elif defined(Q_OS_WIN)
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <algorithm>
 #endif
 
 #include "base/boundedread.h"
@@ -223,6 +226,57 @@ bool writeAll(HANDLE file, const QByteArray& bytes) {
     }
     return true;
 }
+
+bool ownedByThisUser(const std::wstring& path) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                              nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    bool same = false;
+    HANDLE token = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        QByteArray user(int(size), Qt::Uninitialized);
+        if (size && GetTokenInformation(token, TokenUser, user.data(), size, &size))
+            same = EqualSid(owner, reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid);
+        CloseHandle(token);
+    }
+    LocalFree(descriptor);
+    return same;
+}
+
+// The temporary files of saves killed part way (".Record.dat." and six letters or
+// digits), this user's, ordinary files and not links, untouched for a minute, so that
+// a save running elsewhere is left alone.
+void removeStaleTemporaryFiles(const QString& folder) {
+    const QString pattern = QDir::toNativeSeparators(folder + QStringLiteral("/.Record.dat.*"));
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(pattern.toStdWString().c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) {
+        return (quint64(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    constexpr quint64 kMinute = 60ull * 10000000;  // in 100 ns
+    do {
+        const QString name = QString::fromWCharArray(found.cFileName);
+        const QString unique = name.mid(int(qstrlen(".Record.dat.")));
+        const bool ours = name.startsWith(QLatin1String(".Record.dat.")) && unique.size() == 6 &&
+                          std::all_of(unique.begin(), unique.end(), [](QChar c) {
+                              return c.unicode() < 128 && c.isLetterOrNumber();
+                          });
+        if (!ours ||
+            (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+            continue;
+        if (ticks(now) - ticks(found.ftLastWriteTime) < kMinute) continue;
+        const std::wstring path = QDir::toNativeSeparators(folder + '/' + name).toStdWString();
+        if (ownedByThisUser(path)) DeleteFileW(path.c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
 }  // namespace
 
 bool hiddenOrSystemFile(const QString& path) {
@@ -281,6 +335,7 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
         DeleteFileW(temp.c_str());
         return false;
     }
+    removeStaleTemporaryFiles(folder);
     return true;
 }
 #endif

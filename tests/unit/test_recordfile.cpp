@@ -50,6 +50,9 @@ private Q_SLOTS:
 #endif
     void bothCopiesRead_data();
     void bothCopiesRead();
+#ifdef Q_OS_WIN
+    void staleTemporaryFilesRemovedOnWindows();
+#endif
 #ifdef Q_OS_UNIX
     void anotherUsersRecordIsLeftAlone_data();
     void anotherUsersRecordIsLeftAlone();
@@ -642,6 +645,34 @@ void TestRecordFile::staleTemporaryFilesRemoved() {
     QFile f(target);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), photo);
+}
+#endif
+
+#ifdef Q_OS_WIN
+void TestRecordFile::staleTemporaryFilesRemovedOnWindows() {
+    // A save killed part way leaves its temporary file beside the record; the next save
+    // removes those of the exact pattern untouched for a minute, and nothing else.
+    fixtures::ProgramFolder folder;
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-120);
+    const auto make = [&](const QString& name, bool aged) {
+        folder.write(name, "Record: 1\r\n");
+        if (aged) {
+            QFile f(folder.file(name));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+    };
+    make(".Record.dat.a1B2c3", true);   // stale: removed
+    make(".Record.dat.d4E5f6", false);  // another save's, still running
+    make(".Record.dat.ab", true);       // not the pattern
+    make(".Record.dat.abc1234", true);  // not the pattern
+    make("Record.dat.x1y2z3", true);    // not the pattern
+    QVERIFY(QDir().mkpath(folder.file(".Record.dat.g7h8i9")));
+    QVERIFY(writeRecordFile(folder.file("Record.dat"), "Record: 0", "", 1));
+    QDir files(folder.path() + "/Files");
+    QCOMPARE(files.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList({".Record.dat.ab", ".Record.dat.abc1234", ".Record.dat.d4E5f6",
+                          ".Record.dat.g7h8i9", "Record.dat", "Record.dat.x1y2z3"}));
 }
 #endif
 
