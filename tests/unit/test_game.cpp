@@ -120,7 +120,6 @@ void TestGame::fullGameNewRecordAndNextSet() {
         g.answer(0, false);
         QCOMPARE(g.form->engine().Punteggio(), score);
         if (q < 9) {
-            QString message;
             g.next();
             QCOMPARE(f.lblTitolo->Caption(), QString("Domanda %1").arg(q + 2));
             QVERIFY(!f.Picture1->isVisible());
