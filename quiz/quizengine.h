@@ -114,9 +114,6 @@ public:
     const RecordShown& record() const { return record_; }
     QString dataFile(const QString& name) const { return dataFilePath(files_.dataFolder, name); }
 
-    // For tests that start a game part way through.
-    void setDomandaCorrente(qint16 n) { domandaCorrente_ = n; }
-
 private:
     QStringList recordsToRead() const;
     QStringList recordsToWrite() const;

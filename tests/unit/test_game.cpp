@@ -9,6 +9,7 @@
 #include "quiz/rules.h"
 #include "support/fakes.h"
 #include "support/quizfixtures.h"
+#include "support/quizplay.h"
 #include "ui/common/pictures.h"
 #include "ui/main/form1.h"
 #include "ui/record/dialog.h"
@@ -291,7 +292,7 @@ void TestGame::recordBeatenMeanwhileIsShownAndReported() {
 void TestGame::noEndsTheProgram() {
     Game g;
     g.start();
-    g.form->engine().setDomandaCorrente(9);
+    fixtures::playUpTo(g.form->engine(), 9);
     g.form->Label4_Click();  // question 10
     g.answer(0, false);      // wrong: no points, no record
     g.next();
@@ -307,7 +308,7 @@ void TestGame::setOutsideRotationDoesNothingOnYes() {
     g.folder.write("Record.dat", "Record: 0\r\n\r\n-2 \r\n");
     g.folder.write("D-1.dat", fixtures::questionSet("uno", kSolutions1));
     g.start();
-    g.form->engine().setDomandaCorrente(10);
+    fixtures::playUpTo(g.form->engine(), 10);
     g.boxes.answers = {msgbox::Yes};
     g.form->Label4_Click();  // ends the game (0 points, no dialog)
     g.form->Label4_Click();  // the prompt
@@ -323,7 +324,7 @@ void TestGame::missingNextSetShowsPreviousQuestions() {
     Game g;
     QFile::remove(g.folder.file("D2.dat"));
     g.start();
-    g.form->engine().setDomandaCorrente(10);
+    fixtures::playUpTo(g.form->engine(), 10);
     g.boxes.answers = {msgbox::Yes};
     g.form->Label4_Click();
     g.form->Label4_Click();
@@ -387,7 +388,7 @@ void TestGame::keyboardPlaysLikeTheMouse() {
 void TestGame::lineBreaksInTheNameDoNotSplitTheRecord() {
     Game g;
     g.start();
-    g.form->engine().setDomandaCorrente(9);
+    fixtures::playUpTo(g.form->engine(), 9);
     g.form->Label4_Click();
     g.answer(kSolutions1[9] - 1, false);
     QTimer::singleShot(50, [] {
@@ -451,7 +452,7 @@ void TestGame::escapeNeverThrowsTheRecordAway() {
 void TestGame::heldEnterDoesNotRunIntoTheNextGame() {
     Game g;
     g.start();
-    g.form->engine().setDomandaCorrente(9);
+    fixtures::playUpTo(g.form->engine(), 9);
     g.form->Label4_Click();  // question 10
     g.answer(0, false);
     // A held key repeating acts on nothing; the first press moves on to the verdict.
@@ -474,7 +475,7 @@ void TestGame::heldEnterDoesNotRunIntoTheNextGame() {
 void TestGame::doubleClickOnTheArrowIsOneClick() {
     Game g;
     g.start();
-    g.form->engine().setDomandaCorrente(9);
+    fixtures::playUpTo(g.form->engine(), 9);
     g.form->Label4_Click();  // question 10
     g.answer(0, false);
     const QPoint at = g.form->Label4->mapTo(g.form.get(), g.form->Label4->rect().center());

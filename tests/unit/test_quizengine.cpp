@@ -14,6 +14,7 @@
 #include "quiz/quizengine.h"
 #include "support/fixtures.h"
 #include "support/quizfixtures.h"
+#include "support/quizplay.h"
 
 namespace {
 const std::array<int, 10> kSolutions = {2, 1, 3, 3, 2, 1, 1, 2, 3, 2};
@@ -85,6 +86,7 @@ private Q_SLOTS:
 #endif
     void twoPlayersOnOneCopy_data();
     void twoPlayersOnOneCopy();
+    void playingUpToAQuestion();
 };
 
 void TestQuizEngine::firstStartShowsTheFirstQuestionOfSetOne() {
@@ -361,6 +363,21 @@ void TestQuizEngine::twoPlayersOnOneCopy() {
     // Bruno's record label shows the record kept.
     QCOMPARE(brunos.record().caption, QString::fromLatin1(kept.left(kept.indexOf('\r'))));
     QVERIFY(brunos.record().visible);
+}
+
+void TestQuizEngine::playingUpToAQuestion() {
+    // The tests' way to a point of a game: every question on the way answered wrong.
+    Engine e;
+    e.engine.load();
+    QCOMPARE(std::get<QuestionShown>(fixtures::playUpTo(e.engine, 1)).text,
+             QString("set1 domanda 1"));
+    QCOMPARE(std::get<QuestionShown>(fixtures::playUpTo(e.engine, 10)).text,
+             QString("set1 domanda 10"));
+    QCOMPARE(e.engine.DomandaCorrente(), 10);
+    QCOMPARE(int(e.engine.Punteggio()), 0);
+    const GameOver over = std::get<GameOver>(fixtures::playUpTo(e.engine, 11));
+    QCOMPARE(over.verdict, verdict(0));
+    QCOMPARE(int(e.engine.Punteggio()), 0);
 }
 
 QTEST_GUILESS_MAIN(TestQuizEngine)
