@@ -3,6 +3,15 @@
 
 #include "quiz/recordfile.h"
 
+namespace {
+// The entry of the loaded set that question n uses; nothing when n is not one of the
+// game's questions (before the first, once the game is over).
+std::optional<int> entryOf(int n) {
+    if (n < 1 || n > kQuestionsPerGame) return std::nullopt;
+    return n - 1;
+}
+}  // namespace
+
 QuizEngine::QuizEngine(QuizFiles files) : files_(std::move(files)) {}
 
 void QuizEngine::load() {
@@ -34,26 +43,26 @@ NextStep QuizEngine::NuovaDomanda() {
     QuestionShown shown;
     shown.n = n;
     shown.title = questionTitle(n);
-    const int q = n - 1;
-    if (q < 0 || q >= kArraySize) return shown;
-    shown.text = set_.Domande[q];
+    // Outside the game's questions the texts are empty, as the set's unused entries are.
+    const std::optional<int> q = entryOf(n);
+    if (q) shown.text = set_.Domande[*q];
     for (int i = 0; i < kAnswers; ++i) {
-        shown.answers[i] = set_.Risposte[i][q];
+        if (q) shown.answers[i] = set_.Risposte[i][*q];
         shown.styles[i] = answerStyle(static_cast<int>(shown.answers[i].length()));
     }
     return shown;
 }
 
 std::optional<AnswerJudged> QuizEngine::answer(int index) {
-    const int q = domandaCorrente_ - 1;
-    if (q < 0 || q >= kQuestionsPerGame) return std::nullopt;
+    const std::optional<int> q = entryOf(domandaCorrente_);
+    if (!q) return std::nullopt;
     AnswerJudged judged;
-    judged.right = set_.Soluzioni[q] == index + 1;
+    judged.right = set_.Soluzioni[*q] == index + 1;
     judged.sound = judged.right ? QStringLiteral("Si.wav") : QStringLiteral("No.wav");
     if (judged.right) punteggio_ = static_cast<qint16>(punteggio_ + kPointsPerRightAnswer);
     judged.punteggio = punteggio_;
     judged.scoreCaption = scoreCaption(punteggio_);
-    judged.explanation = set_.Spiegazioni[q];
+    judged.explanation = set_.Spiegazioni[*q];
     judged.explanationPoints = explanationPointSize(static_cast<int>(judged.explanation.length()));
     return judged;
 }
