@@ -75,8 +75,8 @@ Proceed QuizEngine::proceed() {
 
 bool QuizEngine::continueGame() {
     punteggio_ = 0;
-    if (serieCorrente_ < 1 || serieCorrente_ > 4) return false;
-    serieCorrente_ = static_cast<qint16>(serieCorrente_ == 4 ? 1 : serieCorrente_ + 1);
+    if (serieCorrente_ < 1 || serieCorrente_ > kQuestionSets) return false;
+    serieCorrente_ = nextSerie(serieCorrente_);
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <cstring>
 #include <ctime>
-#include <limits>
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
@@ -294,32 +293,4 @@ bool keepRecord(const QStringList& places, const QString& caption, const QString
 
 QByteArray recordFileBytes(const QString& caption, const QString& tag, qint16 serie) {
     return basic::textLine(caption) + basic::textLine(tag) + basic::numberLine(serie);
-}
-
-qint16 nextSerie(qint16 serie) {
-    if (serie == std::numeric_limits<qint16>::max()) return 1;
-    const qint16 next = serie + 1;
-    return next > 4 ? 1 : next;
-}
-
-bool recordLabelVisible(const QString& scoreText) { return basic::leadingNumber(scoreText) > 1; }
-
-QString recordName(const QString& typed, int n) {
-    // What the record file can hold, so that the label shows what the next start reads:
-    // line breaks of any kind and control characters become blanks (they would split
-    // the file's first line), characters outside Windows-1252 become "?", and the cut
-    // comes last, so it counts the characters that are stored.
-    QString name = typed.normalized(QString::NormalizationForm_C);
-    for (QChar& c : name) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
-            category == QChar::Separator_Paragraph)
-            c = QChar(u' ');
-    }
-    return basic::decode1252(basic::encode1252(name)).left(n);
-}
-
-QString newRecordCaption(int punteggio, const QString& name) {
-    return QStringLiteral("Record: ") + QString::number(punteggio) + QLatin1Char(' ') +
-           recordName(name, kRecordNameLength);
 }

@@ -46,19 +46,3 @@ bool keepRecord(const QStringList& places, const QString& caption, const QString
 // A file marked hidden or system, which the record's lookup does not find.
 bool hiddenOrSystemFile(const QString& path);
 #endif
-
-// The next question set: 1, 2, 3, 4, then 1 again; any value above 4 (or that cannot
-// be raised) gives 1, and values of 4 or less are raised by one.
-qint16 nextSerie(qint16 serie);
-
-// The record label shows when the leading number of the score text is above 1.
-bool recordLabelVisible(const QString& scoreText);
-
-// The name as the record keeps it: the characters the record file can hold (line
-// breaks and control characters as blanks, others outside Windows-1252 as "?"), then
-// the first n of them.
-constexpr int kRecordNameLength = 16;
-QString recordName(const QString& typed, int n = kRecordNameLength);
-
-// "Record: 700 " followed by the first 16 characters of the name as the record keeps it.
-QString newRecordCaption(int punteggio, const QString& name);

@@ -8,6 +8,12 @@
 constexpr int kPointsPerRightAnswer = 100;
 // DomandaCorrente once the tenth question is over and the verdict is on show.
 constexpr int kGameOverQuestion = 11;
+// The question sets D1.dat .. D4.dat, played in turn.
+constexpr int kQuestionSets = 4;
+
+// The next question set: 1, 2, 3, 4, then 1 again; any value above 4 (or that cannot
+// be raised) gives 1, and values of 4 or less are raised by one.
+qint16 nextSerie(qint16 serie);
 
 struct AnswerStyle {
     int pointSize;
@@ -34,3 +40,15 @@ QString questionTitle(int n);
 
 // "Punti: 700"
 QString scoreCaption(int punteggio);
+
+// The record label shows when the leading number of the score text is above 1.
+bool recordLabelVisible(const QString& scoreText);
+
+// The name as the record keeps it: the characters the record file can hold (line
+// breaks and control characters as blanks, others outside Windows-1252 as "?"), then
+// the first n of them.
+constexpr int kRecordNameLength = 16;
+QString recordName(const QString& typed, int n = kRecordNameLength);
+
+// "Record: 700 " followed by the first 16 characters of the name as the record keeps it.
+QString newRecordCaption(int punteggio, const QString& name);

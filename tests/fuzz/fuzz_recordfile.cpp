@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "quiz/recordfile.h"
+#include "quiz/rules.h"
 
 namespace {
 void check(bool ok, const char* what) {
