@@ -18,9 +18,9 @@ void QuizEngine::load() {
     const RecordContents stored = readRecordFiles(recordsToRead());
     if (stored.caption) record_.caption = *stored.caption;
     if (stored.tag) record_.tag = *stored.tag;
-    if (stored.serie) serieCorrente_ = *stored.serie;
+    if (stored.set) serieCorrente_ = *stored.set;
 
-    serieCorrente_ = nextSerie(serieCorrente_);
+    serieCorrente_ = nextSet(serieCorrente_);
     // A record file that cannot be written is passed over; the game goes on.
     keepRecord(recordsToWrite(), record_.caption, record_.tag, serieCorrente_);
 
@@ -28,7 +28,7 @@ void QuizEngine::load() {
     record_.visible = recordLabelVisible(stored.scoreText);
 }
 
-NextStep QuizEngine::NuovaDomanda() {
+NextStep QuizEngine::nextQuestion() {
     const qint16 n = ++domandaCorrente_;
     if (n == kGameOverQuestion) {
         GameOver over{verdict(punteggio_), isNewRecord(record_.tag, punteggio_),
@@ -60,7 +60,7 @@ std::optional<AnswerJudged> QuizEngine::answer(int index) {
     judged.right = set_.Soluzioni[*q] == index + 1;
     judged.sound = judged.right ? QStringLiteral("Si.wav") : QStringLiteral("No.wav");
     if (judged.right) punteggio_ = static_cast<qint16>(punteggio_ + kPointsPerRightAnswer);
-    judged.punteggio = punteggio_;
+    judged.score = punteggio_;
     judged.scoreCaption = scoreCaption(punteggio_);
     judged.explanation = set_.Spiegazioni[*q];
     judged.explanationPoints = explanationPointSize(static_cast<int>(judged.explanation.length()));
@@ -76,7 +76,7 @@ Proceed QuizEngine::proceed() {
 bool QuizEngine::continueGame() {
     punteggio_ = 0;
     if (serieCorrente_ < 1 || serieCorrente_ > kQuestionSets) return false;
-    serieCorrente_ = nextSerie(serieCorrente_);
+    serieCorrente_ = nextSet(serieCorrente_);
     return true;
 }
 
@@ -89,7 +89,7 @@ RecordSave QuizEngine::saveRecord(const QString& typedName) {
     // The tag keeps the old score: the next load reads the new one from the file. The set
     // number on file stays: another start may have moved it on meanwhile.
     return keepRecord(recordsToWrite(), record_.caption, QString::number(punteggio_),
-                      kept.serie.value_or(serieCorrente_))
+                      kept.set.value_or(serieCorrente_))
                ? RecordSave::Saved
                : RecordSave::NotKept;
 }

@@ -56,21 +56,21 @@ RecordContents readRecordFile(const QString& path) {
 
 RecordContents readRecordFiles(const QStringList& paths) {
     std::optional<RecordContents> best;
-    std::optional<qint16> serie;
-    qint64 serieWrittenAt = 0;
+    std::optional<qint16> set;
+    qint64 setWrittenAt = 0;
     for (const QString& path : paths) {
         const RecordContents read = readRecordFile(path);
         if (!read.caption) continue;  // nothing there
         if (!best || basic::leadingNumber(read.tag.value_or(QString())) >
                          basic::leadingNumber(best->tag.value_or(QString())))
             best = read;
-        if (read.serie && (!serie || read.writtenAt > serieWrittenAt)) {
-            serie = read.serie;
-            serieWrittenAt = read.writtenAt;
+        if (read.set && (!set || read.writtenAt > setWrittenAt)) {
+            set = read.set;
+            setWrittenAt = read.writtenAt;
         }
     }
     if (!best) return RecordContents();
-    best->serie = serie;
+    best->set = set;
     return *best;
 }
 
@@ -79,7 +79,7 @@ RecordContents parseRecordFile(const QByteArray& bytes) {
     basic::TextReader in(bytes);
     record.caption = in.readLine();
     record.tag = in.readField();
-    record.serie = in.readNumber();
+    record.set = in.readNumber();
     if (record.tag) {
         record.scoreText = *record.tag;
     } else if (record.caption) {
@@ -160,8 +160,7 @@ void removeStaleTemporaryFiles(int folderFd) {
 
 }  // namespace
 
-bool writeRecordFile(const QString& path, const QString& caption, const QString& tag,
-                     qint16 serie) {
+bool writeRecordFile(const QString& path, const QString& caption, const QString& tag, qint16 set) {
     if (path.isEmpty()) return false;
     const QByteArray name = basic::fileNameBytes(path);
     // What lies at the path now, not what it points to: a link there is replaced by
@@ -188,7 +187,7 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
     QByteArray temp = folder + '/' + kTemporaryName;
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    const QByteArray bytes = recordFileBytes(caption, tag, serie);
+    const QByteArray bytes = recordFileBytes(caption, tag, set);
     bool ok = copyPermissions(fd, mode) && writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.constData(), name.constData()) == 0;
@@ -230,8 +229,7 @@ bool hiddenOrSystemFile(const QString& path) {
            (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
 }
 
-bool writeRecordFile(const QString& path, const QString& caption, const QString& tag,
-                     qint16 serie) {
+bool writeRecordFile(const QString& path, const QString& caption, const QString& tag, qint16 set) {
     if (path.isEmpty()) return false;
     const std::wstring name = nativeName(path);
     // What lies at the path now, not what it points to: a link or junction there is
@@ -271,7 +269,7 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
     }
     if (file == INVALID_HANDLE_VALUE) return false;
-    const QByteArray bytes = recordFileBytes(caption, tag, serie);
+    const QByteArray bytes = recordFileBytes(caption, tag, set);
     bool ok = writeAll(file, bytes) && FlushFileBuffers(file);
     ok = CloseHandle(file) && ok;
     ok = ok && MoveFileExW(temp.c_str(), name.c_str(),
@@ -284,13 +282,12 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
 }
 #endif
 
-bool keepRecord(const QStringList& places, const QString& caption, const QString& tag,
-                qint16 serie) {
+bool keepRecord(const QStringList& places, const QString& caption, const QString& tag, qint16 set) {
     for (const QString& place : places)
-        if (writeRecordFile(place, caption, tag, serie)) return true;
+        if (writeRecordFile(place, caption, tag, set)) return true;
     return false;
 }
 
-QByteArray recordFileBytes(const QString& caption, const QString& tag, qint16 serie) {
-    return basic::textLine(caption) + basic::textLine(tag) + basic::numberLine(serie);
+QByteArray recordFileBytes(const QString& caption, const QString& tag, qint16 set) {
+    return basic::textLine(caption) + basic::textLine(tag) + basic::numberLine(set);
 }

@@ -5,9 +5,9 @@
 
 #include "quiz/basictext.h"
 
-qint16 nextSerie(qint16 serie) {
-    if (serie == std::numeric_limits<qint16>::max()) return 1;
-    const qint16 next = serie + 1;
+qint16 nextSet(qint16 set) {
+    if (set == std::numeric_limits<qint16>::max()) return 1;
+    const qint16 next = set + 1;
     return next > kQuestionSets ? 1 : next;
 }
 
@@ -36,38 +36,38 @@ std::optional<int> explanationPointSize(int length) {
     return size;
 }
 
-QString verdict(int punteggio) {
+QString verdict(int score) {
     const QChar cr(13);
     QString text;
-    if (punteggio > 700) {
+    if (score > 700) {
         text = cr + QStringLiteral("Complimenti!!!") + cr + cr +
                QStringLiteral("Hai una buona conoscenza del Vangelo!");
     }
-    if (punteggio < 800) {
+    if (score < 800) {
         text = QStringLiteral(
                    "Hai risposto ad alcune domande ma alcuni argomenti ancora non li conosci "
                    "affatto!") +
                cr + cr + QStringLiteral("Prova ad approfondire maggiormente il Vangelo...");
     }
-    if (punteggio < 500) {
+    if (score < 500) {
         text = cr + QStringLiteral("Non conosci affatto il Vangelo!") + cr + cr +
                QStringLiteral("Non credi che sia il momento di dargli una \"sbirciatina\"?");
     }
     return text;
 }
 
-bool isNewRecord(const QString& recordScoreText, int punteggio) {
-    return basic::leadingNumber(recordScoreText) < punteggio;
+bool isNewRecord(const QString& recordScore, int score) {
+    return basic::leadingNumber(recordScore) < score;
 }
 
-QString newRecordMessage(int punteggio) {
-    return QStringLiteral("Hai fatto un nuovo record!") + QChar(13) + QString::number(punteggio) +
+QString newRecordMessage(int score) {
+    return QStringLiteral("Hai fatto un nuovo record!") + QChar(13) + QString::number(score) +
            QStringLiteral(" PUNTI!!!");
 }
 
 QString questionTitle(int n) { return QStringLiteral("Domanda") + basic::str(n); }
 
-QString scoreCaption(int punteggio) { return QStringLiteral("Punti:") + basic::str(punteggio); }
+QString scoreCaption(int score) { return QStringLiteral("Punti:") + basic::str(score); }
 
 bool recordLabelVisible(const QString& scoreText) { return basic::leadingNumber(scoreText) > 1; }
 
@@ -86,7 +86,7 @@ QString recordName(const QString& typed, int n) {
     return basic::decode1252(basic::encode1252(name)).left(n);
 }
 
-QString newRecordCaption(int punteggio, const QString& name) {
-    return QStringLiteral("Record: ") + QString::number(punteggio) + QLatin1Char(' ') +
+QString newRecordCaption(int score, const QString& name) {
+    return QStringLiteral("Record: ") + QString::number(score) + QLatin1Char(' ') +
            recordName(name, kRecordNameLength);
 }

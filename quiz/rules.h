@@ -13,7 +13,7 @@ constexpr int kQuestionSets = 4;
 
 // The next question set: 1, 2, 3, 4, then 1 again; any value above 4 (or that cannot
 // be raised) gives 1, and values of 4 or less are raised by one.
-qint16 nextSerie(qint16 serie);
+qint16 nextSet(qint16 set);
 
 struct AnswerStyle {
     int pointSize;
@@ -27,19 +27,19 @@ AnswerStyle answerStyle(int length);
 std::optional<int> explanationPointSize(int length);
 
 // The verdict shown at the end of a game.
-QString verdict(int punteggio);
+QString verdict(int score);
 
 // A game sets a new record when the record score text's leading number is below it.
-bool isNewRecord(const QString& recordScoreText, int punteggio);
+bool isNewRecord(const QString& recordScore, int score);
 
 // "Hai fatto un nuovo record!", CR, the score, " PUNTI!!!"
-QString newRecordMessage(int punteggio);
+QString newRecordMessage(int score);
 
 // "Domanda 3"
 QString questionTitle(int n);
 
 // "Punti: 700"
-QString scoreCaption(int punteggio);
+QString scoreCaption(int score);
 
 // The record label shows when the leading number of the score text is above 1.
 bool recordLabelVisible(const QString& scoreText);
@@ -51,4 +51,4 @@ constexpr int kRecordNameLength = 16;
 QString recordName(const QString& typed, int n = kRecordNameLength);
 
 // "Record: 700 " followed by the first 16 characters of the name as the record keeps it.
-QString newRecordCaption(int punteggio, const QString& name);
+QString newRecordCaption(int score, const QString& name);

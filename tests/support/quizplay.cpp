@@ -13,7 +13,7 @@ NextStep playUpTo(QuizEngine& engine, int n) {
             if (!engine.answer(right % kAnswers)) qFatal("question %d could not be answered", open);
         }
         if (engine.proceed() != Proceed::NextQuestion) qFatal("the game ended before %d", n);
-        step = engine.NuovaDomanda();
+        step = engine.nextQuestion();
     }
     return step;
 }

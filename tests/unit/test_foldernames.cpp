@@ -149,10 +149,10 @@ void TestFolderNames::portableCopyInALatin1Folder() {
     QVERIFY(readWavFile(fakes.sound.played[0]));
     // A record is kept beside the program.
     for (int q = 1; q < 10; ++q) {
-        form.engine().NuovaDomanda();
+        form.engine().nextQuestion();
         QVERIFY(form.engine().answer(0));
     }
-    QVERIFY(std::get<GameOver>(form.engine().NuovaDomanda()).newRecord);
+    QVERIFY(std::get<GameOver>(form.engine().nextQuestion()).newRecord);
     QCOMPARE(form.engine().saveRecord("Anna"), RecordSave::Saved);
     QCOMPARE(contents(copy + "/Files/Record.dat"),
              QByteArray("Record: 1000 Anna\r\n1000\r\n 1 \r\n"));

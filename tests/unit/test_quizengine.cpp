@@ -45,7 +45,7 @@ struct Engine {
     }
     static QuestionShown start(QuizEngine& engine) {
         engine.load();
-        return std::get<QuestionShown>(engine.NuovaDomanda());
+        return std::get<QuestionShown>(engine.nextQuestion());
     }
     // Answers the ten questions, right where `right` has a 1; returns the end of the game.
     static GameOver play(QuizEngine& engine, const QString& right) {
@@ -55,7 +55,7 @@ struct Engine {
             if (!judged || judged->right != (right[q] == '1'))
                 qFatal("question %d judged wrongly", q + 1);
             if (engine.proceed() != Proceed::NextQuestion) qFatal("the game ended early");
-            const NextStep next = engine.NuovaDomanda();
+            const NextStep next = engine.nextQuestion();
             if (q < 9 && !std::holds_alternative<QuestionShown>(next))
                 qFatal("no question %d", q + 2);
             if (q == 9) return std::get<GameOver>(next);
@@ -126,7 +126,7 @@ void TestQuizEngine::answersAreJudged() {
     QVERIFY(judged);
     QCOMPARE(judged->right, right);
     QCOMPARE(judged->sound, sound);
-    QCOMPARE(int(judged->punteggio), score);
+    QCOMPARE(int(judged->score), score);
     QCOMPARE(int(e.engine.Punteggio()), score);
     QCOMPARE(judged->scoreCaption, QString("Punti: %1").arg(score));
     QCOMPARE(judged->explanation, QString("set1 spiegazione 1"));
@@ -137,7 +137,7 @@ void TestQuizEngine::noAnswerOutsideAGame() {
     Engine e;
     e.engine.load();
     QVERIFY(!e.engine.answer(0));  // before the first question
-    e.engine.NuovaDomanda();
+    e.engine.nextQuestion();
     e.play("1111111111");
     QCOMPARE(e.engine.DomandaCorrente(), 11);
     QVERIFY(!e.engine.answer(0));  // the verdict is on show
@@ -261,7 +261,7 @@ void TestQuizEngine::withoutARecordFileEveryNewGameSkipsASet() {
     QVERIFY(e.engine.continueGame());
     e.engine.load();
     QCOMPARE(int(e.engine.SerieCorrente()), 3);
-    QCOMPARE(std::get<QuestionShown>(e.engine.NuovaDomanda()).text, QString("set3 domanda 1"));
+    QCOMPARE(std::get<QuestionShown>(e.engine.nextQuestion()).text, QString("set3 domanda 1"));
 }
 
 #ifdef Q_OS_UNIX

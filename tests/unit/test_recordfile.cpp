@@ -56,7 +56,7 @@ void TestRecordFile::read_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("caption");  // "<none>" when not read
     QTest::addColumn<QString>("tag");
-    QTest::addColumn<int>("serie");  // -1 when not read
+    QTest::addColumn<int>("set");  // -1 when not read
     QTest::addColumn<QString>("scoreText");
     QTest::addRow("freshly created") << QByteArray("Record: 0\r\n\r\n 1 \r\n") << "Record: 0"
                                      << "" << 1 << "";
@@ -85,14 +85,14 @@ void TestRecordFile::read() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, caption);
     QFETCH(QString, tag);
-    QFETCH(int, serie);
+    QFETCH(int, set);
     QFETCH(QString, scoreText);
     fixtures::ProgramFolder folder;
     folder.write("Record.dat", bytes);
     const RecordContents r = readRecordFile(folder.file("Record.dat"));
     QCOMPARE(r.caption.value_or("<none>"), caption);
     QCOMPARE(r.tag.value_or("<none>"), tag);
-    QCOMPARE(int(r.serie.value_or(-1)), serie);
+    QCOMPARE(int(r.set.value_or(-1)), set);
     QCOMPARE(r.scoreText, scoreText);
 }
 
@@ -131,7 +131,7 @@ void TestRecordFile::nothingToRead() {
     }
 #endif
     const RecordContents r = readRecordFile(path);
-    QVERIFY(!r.caption && !r.tag && !r.serie);
+    QVERIFY(!r.caption && !r.tag && !r.set);
     QCOMPARE(r.scoreText, QString());
     QVERIFY(!recordLabelVisible(r.scoreText));
 }
@@ -139,7 +139,7 @@ void TestRecordFile::nothingToRead() {
 void TestRecordFile::writeReadsBackByteForByte_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("tag");
-    QTest::addColumn<int>("serie");
+    QTest::addColumn<int>("set");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addRow("fresh") << "Record: 0"
                            << "" << 1 << QByteArray("Record: 0\r\n\r\n 1 \r\n");
@@ -157,20 +157,20 @@ void TestRecordFile::writeReadsBackByteForByte_data() {
 void TestRecordFile::writeReadsBackByteForByte() {
     QFETCH(QString, caption);
     QFETCH(QString, tag);
-    QFETCH(int, serie);
+    QFETCH(int, set);
     QFETCH(QByteArray, bytes);
     fixtures::ProgramFolder folder;
     const QString path = folder.file("Record.dat");
     folder.write("Record.dat", "an older and much longer record file\r\n\r\n\r\n\r\n");
-    QVERIFY(writeRecordFile(path, caption, tag, qint16(serie)));
+    QVERIFY(writeRecordFile(path, caption, tag, qint16(set)));
     QCOMPARE(folder.read("Record.dat"), bytes);
 
     const RecordContents r = readRecordFile(path);
     QCOMPARE(r.caption.value_or("<none>"), caption);
     QCOMPARE(r.tag.value_or("<none>"), tag);
-    QCOMPARE(int(r.serie.value_or(-1)), serie);
+    QCOMPARE(int(r.set.value_or(-1)), set);
     // What was read, written again, gives the same bytes.
-    QVERIFY(writeRecordFile(path, *r.caption, *r.tag, *r.serie));
+    QVERIFY(writeRecordFile(path, *r.caption, *r.tag, *r.set));
     QCOMPARE(folder.read("Record.dat"), bytes);
     QCOMPARE(QDir(folder.path() + "/Files").entryList(QDir::Files | QDir::Hidden),
              QStringList{"Record.dat"});
@@ -283,7 +283,7 @@ void TestRecordFile::unreadableFileReadsNothing() {
     folder.write("Record.dat", "Record: 700 Giovanni\r\n700\r\n 3 \r\n");
     QVERIFY(QFile::setPermissions(folder.file("Record.dat"), QFileDevice::Permissions()));
     const RecordContents r = readRecordFile(folder.file("Record.dat"));
-    QVERIFY(!r.caption && !r.tag && !r.serie);
+    QVERIFY(!r.caption && !r.tag && !r.set);
 }
 #endif
 
@@ -310,7 +310,7 @@ void TestRecordFile::linkIsNeverFollowed() {
     if (!fixtures::makeLink(target, path)) QSKIP("this system makes no symbolic links (Wine)");
 
     const RecordContents r = readRecordFile(path);
-    QVERIFY(!r.caption && !r.tag && !r.serie);
+    QVERIFY(!r.caption && !r.tag && !r.set);
 
     QVERIFY(writeRecordFile(path, "Record: 700 Anna", "700", 2));
     QVERIFY(!QFileInfo(path).isSymLink());
@@ -335,7 +335,7 @@ void TestRecordFile::hugeFileKeepsItsRecord() {
     const RecordContents r = readRecordFile(folder.file("Record.dat"));
     QCOMPARE(r.caption.value_or("<none>"), QString("Record: 700 X"));
     QCOMPARE(r.tag.value_or("<none>"), QString("700"));
-    QCOMPARE(int(r.serie.value_or(-1)), 2);
+    QCOMPARE(int(r.set.value_or(-1)), 2);
     QVERIFY(recordLabelVisible(r.scoreText));
 }
 
@@ -365,7 +365,7 @@ void TestRecordFile::bothCopiesRead_data() {
     QTest::addColumn<bool>("ownLater");  // the user's copy was written after the other
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("tag");
-    QTest::addColumn<int>("serie");
+    QTest::addColumn<int>("set");
     const QByteArray anna700 = "Record: 700 Anna\r\n700\r\n 1 \r\n";
     const QByteArray bruno900 = "Record: 900 Bruno\r\n900\r\n 3 \r\n";
     QTest::addRow("beside alone") << anna700 << QByteArray() << false << "Record: 700 Anna"
@@ -397,7 +397,7 @@ void TestRecordFile::bothCopiesRead() {
     QFETCH(bool, ownLater);
     QFETCH(QString, caption);
     QFETCH(QString, tag);
-    QFETCH(int, serie);
+    QFETCH(int, set);
     fixtures::ProgramFolder folder;
     QTemporaryDir user;
     const QString besidePath = folder.file("Record.dat");
@@ -418,7 +418,7 @@ void TestRecordFile::bothCopiesRead() {
     const RecordContents r = readRecordFiles({besidePath, ownPath});
     QCOMPARE(r.caption.value_or("<none>"), caption);
     QCOMPARE(r.tag.value_or("<none>"), tag);
-    QCOMPARE(int(r.serie.value_or(-1)), serie);
+    QCOMPARE(int(r.set.value_or(-1)), set);
     QCOMPARE(r.scoreText, tag);
 }
 

@@ -19,8 +19,8 @@ private Q_SLOTS:
     void isNewRecord_data();
     void isNewRecord();
     void captions();
-    void nextSerie_data();
-    void nextSerie();
+    void nextSet_data();
+    void nextSet();
     void labelVisible_data();
     void labelVisible();
     void recordName_data();
@@ -98,7 +98,7 @@ void TestRules::verdict() {
 }
 
 void TestRules::isNewRecord_data() {
-    QTest::addColumn<QString>("recordScoreText");
+    QTest::addColumn<QString>("recordScore");
     QTest::addColumn<int>("score");
     QTest::addColumn<bool>("newRecord");
     QTest::addRow("equal score") << "700" << 700 << false;
@@ -111,10 +111,10 @@ void TestRules::isNewRecord_data() {
 }
 
 void TestRules::isNewRecord() {
-    QFETCH(QString, recordScoreText);
+    QFETCH(QString, recordScore);
     QFETCH(int, score);
     QFETCH(bool, newRecord);
-    QCOMPARE(::isNewRecord(recordScoreText, score), newRecord);
+    QCOMPARE(::isNewRecord(recordScore, score), newRecord);
 }
 
 void TestRules::captions() {
@@ -127,7 +127,7 @@ void TestRules::captions() {
     QCOMPARE(scoreCaption(700), QString("Punti: 700"));
 }
 
-void TestRules::nextSerie_data() {
+void TestRules::nextSet_data() {
     QTest::addColumn<int>("stored");
     QTest::addColumn<int>("next");
     QTest::addRow("1") << 1 << 2;
@@ -140,10 +140,10 @@ void TestRules::nextSerie_data() {
     QTest::addRow("negative raised") << -3 << -2;
 }
 
-void TestRules::nextSerie() {
+void TestRules::nextSet() {
     QFETCH(int, stored);
     QFETCH(int, next);
-    QCOMPARE(int(::nextSerie(qint16(stored))), next);
+    QCOMPARE(int(::nextSet(qint16(stored))), next);
 }
 
 void TestRules::labelVisible_data() {

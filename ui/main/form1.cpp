@@ -76,7 +76,7 @@ void Form1::setCustomPointer() {
 // ---- Questions ----
 
 void Form1::NuovaDomanda() {
-    const NextStep next = engine_.NuovaDomanda();
+    const NextStep next = engine_.nextQuestion();
     if (const auto* over = std::get_if<GameOver>(&next))
         endOfGame(*over);
     else
