@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "base/boundedread.h"
+#include "gui/textlayout.h"
+#include "gui/twips.h"
 #include "quiz/basictext.h"
 #include "quiz/rules.h"
-#include "ui/common/textlayout.h"
-#include "ui/common/twips.h"
 
 namespace questioncheck {
 

@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <array>
 
+#include "gui/form1geometry.h"
 #include "quiz/questionset.h"
-#include "ui/main/form1geometry.h"
 
 namespace questioncheck {
 

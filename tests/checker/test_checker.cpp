@@ -5,12 +5,12 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "gui/fonts.h"
 #include "quiz/questionset.h"
 #include "quiz/rules.h"
 #include "support/fakes.h"
 #include "support/quizfixtures.h"
 #include "tools/questioncheck.h"
-#include "ui/common/pictures.h"
 #include "ui/main/form1.h"
 
 using questioncheck::Kind;

@@ -11,12 +11,12 @@
 #include <QtTest>
 
 #include "base/filename.h"
+#include "gui/fonts.h"
 #include "platform/singleinstance.h"
 #include "platform/wavfile.h"
 #include "quiz/recordfile.h"
 #include "support/fakes.h"
 #include "support/quizfixtures.h"
-#include "ui/common/pictures.h"
 #include "ui/layered/layeredwindow.h"
 #include "ui/main/form1.h"
 #include "ui/splash/frmavvio.h"

@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "gui/fonts.h"
 #include "platform/messagebox.h"
 #include "quiz/rules.h"
 #include "support/fakes.h"
 #include "support/quizfixtures.h"
 #include "support/quizplay.h"
-#include "ui/common/pictures.h"
 #include "ui/main/form1.h"
 #include "ui/record/dialog.h"
 

@@ -7,12 +7,12 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 
+#include "gui/form1geometry.h"
 #include "platform/messagebox.h"
 #include "platform/sound.h"
 #include "platform/webopener.h"
 #include "ui/about/frmabout.h"
 #include "ui/common/pictures.h"
-#include "ui/main/form1geometry.h"
 #include "ui/record/dialog.h"
 
 namespace {
