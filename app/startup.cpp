@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "gui/fonts.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"
 #include "platform/singleinstance.h"

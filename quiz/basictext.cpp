@@ -36,6 +36,24 @@ const QHash<char32_t, char>& encodeTable() {
     return table;
 }
 
+// A whole number in the signed 16-bit range, with an optional sign, and nothing else.
+std::optional<qint16> toNumber(const QByteArray& field) {
+    qsizetype i = 0;
+    const bool negative = !field.isEmpty() && field.at(0) == '-';
+    if (!field.isEmpty() && (field.at(0) == '-' || field.at(0) == '+')) ++i;
+    if (i == field.size()) return std::nullopt;
+    long value = 0;
+    for (; i < field.size(); ++i) {
+        const char c = field.at(i);
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > 32768) return std::nullopt;  // stop long digit runs early
+    }
+    if (negative) value = -value;
+    if (value < -32768 || value > 32767) return std::nullopt;
+    return static_cast<qint16>(value);
+}
+
 }  // namespace
 
 QString decode1252(const QByteArray& bytes) {
@@ -66,8 +84,10 @@ void TextReader::skipLineEnd() {
     if (atEnd()) return;
     if (data_.at(pos_) == '\r' && pos_ + 1 < data_.size() && data_.at(pos_ + 1) == '\n') {
         pos_ += 2;
+        ++line_;
     } else if (isLineEndChar(data_.at(pos_))) {
         ++pos_;
+        ++line_;
     }
 }
 
@@ -88,6 +108,7 @@ qsizetype TextReader::skipToDelimiter() {
 
 std::optional<QString> TextReader::readLine() {
     if (atEnd()) return std::nullopt;
+    lastReadLine_ = line_;
     const qsizetype start = pos_;
     while (!atEnd() && !isLineEndChar(data_.at(pos_))) ++pos_;
     const QByteArray line = data_.mid(start, pos_ - start);
@@ -98,6 +119,7 @@ std::optional<QString> TextReader::readLine() {
 std::optional<QString> TextReader::readField() {
     skipBlanks();
     if (atEnd()) return std::nullopt;
+    lastReadLine_ = line_;
     if (atLineEnd()) {
         skipLineEnd();
         return QString();
@@ -117,29 +139,30 @@ std::optional<QString> TextReader::readField() {
 }
 
 std::optional<qint16> TextReader::readNumber() {
+    const std::optional<NumberField> field = readNumberField();
+    return field ? field->value : std::nullopt;
+}
+
+std::optional<NumberField> TextReader::readNumberField() {
     const qsizetype before = pos_;
-    while (!atEnd() && (isBlank(data_.at(pos_)) || isLineEndChar(data_.at(pos_)))) ++pos_;
+    const int lineBefore = line_;
+    while (!atEnd()) {
+        if (isBlank(data_.at(pos_)))
+            ++pos_;
+        else if (isLineEndChar(data_.at(pos_)))
+            skipLineEnd();
+        else
+            break;
+    }
     if (atEnd()) {
         pos_ = before;
+        line_ = lineBefore;
         return std::nullopt;
     }
+    lastReadLine_ = line_;
     const qsizetype start = pos_;
-    const QByteArray field = data_.mid(start, skipToDelimiter() - start).trimmed();
-
-    qsizetype i = 0;
-    const bool negative = !field.isEmpty() && field.at(0) == '-';
-    if (!field.isEmpty() && (field.at(0) == '-' || field.at(0) == '+')) ++i;
-    if (i == field.size()) return std::nullopt;
-    long value = 0;
-    for (; i < field.size(); ++i) {
-        const char c = field.at(i);
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > 32768) return std::nullopt;  // stop long digit runs early
-    }
-    if (negative) value = -value;
-    if (value < -32768 || value > 32767) return std::nullopt;
-    return static_cast<qint16>(value);
+    const QByteArray field = data_.mid(start, skipToDelimiter() - start);
+    return NumberField{decode1252(field), toNumber(field.trimmed())};
 }
 
 QByteArray textLine(const QString& text) { return encode1252(text) + "\r\n"; }

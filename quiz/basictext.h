@@ -15,6 +15,12 @@ QString decode1252(const QByteArray& bytes);
 // (a surrogate pair is one "?").
 QByteArray encode1252(const QString& text);
 
+// A numeric field as the file holds it.
+struct NumberField {
+    QString text;                 // up to its delimiter, blanks after the number included
+    std::optional<qint16> value;  // nothing when it is not a whole number in range
+};
+
 // Reads whole lines and delimited fields from the bytes of one file.
 // A line ends at CR LF, at a CR alone, or at a LF alone. Every read returns
 // nothing when it cannot be done (past the end, a number that is not one); a
@@ -36,9 +42,14 @@ public:
     // that is not such a number fails but is consumed, so the next read takes the
     // next field.
     std::optional<qint16> readNumber();
+    // The same read with the field as written: nothing only past the end.
+    std::optional<NumberField> readNumberField();
+    // The line (from 1) that the text of the last read that found one starts on.
+    int lastReadLine() const { return lastReadLine_; }
 
 private:
     bool atLineEnd() const;
+    // Moves past one line end (CR LF, CR or LF), if there is one.
     void skipLineEnd();
     void skipBlanks();
     // Moves past the rest of the field and its delimiter; returns where the field ended.
@@ -46,6 +57,8 @@ private:
 
     QByteArray data_;
     qsizetype pos_ = 0;
+    int line_ = 1;  // the line pos_ is on
+    int lastReadLine_ = 0;
 };
 
 // One line of text as written to a file: the encoded text and CR LF.

@@ -8,9 +8,9 @@ QString dataFilePath(const QString& dataFolder, const QString& name) {
     return dataFolder + QLatin1Char('/') + name;
 }
 
-QString questionSetPath(const QString& dataFolder, qint16 serie) {
+QString questionSetPath(const QString& dataFolder, qint16 set) {
     return dataFilePath(dataFolder,
-                        QStringLiteral("D") + QString::number(serie) + QStringLiteral(".dat"));
+                        QStringLiteral("D") + QString::number(set) + QStringLiteral(".dat"));
 }
 
 bool readQuestionSet(const QString& path, QuestionSet& set) {

@@ -19,8 +19,8 @@ struct QuestionSet {
 
 // A file of the data folder (the folder "Files" beside the program).
 QString dataFilePath(const QString& dataFolder, const QString& name);
-// "<data folder>/D<serie>.dat"
-QString questionSetPath(const QString& dataFolder, qint16 serie);
+// "<data folder>/D<set>.dat"
+QString questionSetPath(const QString& dataFolder, qint16 set);
 
 // Reads the file into the set: ten question lines, ten lines each of the first,
 // second and third answers, ten numeric fields of solutions, ten explanation lines.

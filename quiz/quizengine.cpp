@@ -3,15 +3,24 @@
 
 #include "quiz/recordfile.h"
 
+namespace {
+// The entry of the loaded set that question n uses; nothing when n is not one of the
+// game's questions (before the first, once the game is over).
+std::optional<int> entryOf(int n) {
+    if (n < 1 || n > kQuestionsPerGame) return std::nullopt;
+    return n - 1;
+}
+}  // namespace
+
 QuizEngine::QuizEngine(QuizFiles files) : files_(std::move(files)) {}
 
 void QuizEngine::load() {
     const RecordContents stored = readRecordFiles(recordsToRead());
     if (stored.caption) record_.caption = *stored.caption;
     if (stored.tag) record_.tag = *stored.tag;
-    if (stored.serie) serieCorrente_ = *stored.serie;
+    if (stored.set) serieCorrente_ = *stored.set;
 
-    serieCorrente_ = nextSerie(serieCorrente_);
+    serieCorrente_ = nextSet(serieCorrente_);
     // A record file that cannot be written is passed over; the game goes on.
     keepRecord(recordsToWrite(), record_.caption, record_.tag, serieCorrente_);
 
@@ -19,7 +28,7 @@ void QuizEngine::load() {
     record_.visible = recordLabelVisible(stored.scoreText);
 }
 
-NextStep QuizEngine::NuovaDomanda() {
+NextStep QuizEngine::nextQuestion() {
     const qint16 n = ++domandaCorrente_;
     if (n == kGameOverQuestion) {
         GameOver over{verdict(punteggio_), isNewRecord(record_.tag, punteggio_),
@@ -34,26 +43,26 @@ NextStep QuizEngine::NuovaDomanda() {
     QuestionShown shown;
     shown.n = n;
     shown.title = questionTitle(n);
-    const int q = n - 1;
-    if (q < 0 || q >= kArraySize) return shown;
-    shown.text = set_.Domande[q];
+    // Outside the game's questions the texts are empty, as the set's unused entries are.
+    const std::optional<int> q = entryOf(n);
+    if (q) shown.text = set_.Domande[*q];
     for (int i = 0; i < kAnswers; ++i) {
-        shown.answers[i] = set_.Risposte[i][q];
+        if (q) shown.answers[i] = set_.Risposte[i][*q];
         shown.styles[i] = answerStyle(static_cast<int>(shown.answers[i].length()));
     }
     return shown;
 }
 
 std::optional<AnswerJudged> QuizEngine::answer(int index) {
-    const int q = domandaCorrente_ - 1;
-    if (q < 0 || q >= kQuestionsPerGame) return std::nullopt;
+    const std::optional<int> q = entryOf(domandaCorrente_);
+    if (!q) return std::nullopt;
     AnswerJudged judged;
-    judged.right = set_.Soluzioni[q] == index + 1;
+    judged.right = set_.Soluzioni[*q] == index + 1;
     judged.sound = judged.right ? QStringLiteral("Si.wav") : QStringLiteral("No.wav");
     if (judged.right) punteggio_ = static_cast<qint16>(punteggio_ + kPointsPerRightAnswer);
-    judged.punteggio = punteggio_;
+    judged.score = punteggio_;
     judged.scoreCaption = scoreCaption(punteggio_);
-    judged.explanation = set_.Spiegazioni[q];
+    judged.explanation = set_.Spiegazioni[*q];
     judged.explanationPoints = explanationPointSize(static_cast<int>(judged.explanation.length()));
     return judged;
 }
@@ -66,8 +75,8 @@ Proceed QuizEngine::proceed() {
 
 bool QuizEngine::continueGame() {
     punteggio_ = 0;
-    if (serieCorrente_ < 1 || serieCorrente_ > 4) return false;
-    serieCorrente_ = static_cast<qint16>(serieCorrente_ == 4 ? 1 : serieCorrente_ + 1);
+    if (serieCorrente_ < 1 || serieCorrente_ > kQuestionSets) return false;
+    serieCorrente_ = nextSet(serieCorrente_);
     return true;
 }
 
@@ -80,7 +89,7 @@ RecordSave QuizEngine::saveRecord(const QString& typedName) {
     // The tag keeps the old score: the next load reads the new one from the file. The set
     // number on file stays: another start may have moved it on meanwhile.
     return keepRecord(recordsToWrite(), record_.caption, QString::number(punteggio_),
-                      kept.serie.value_or(serieCorrente_))
+                      kept.set.value_or(serieCorrente_))
                ? RecordSave::Saved
                : RecordSave::NotKept;
 }

@@ -69,7 +69,7 @@ using NextStep = std::variant<QuestionShown, GameOver>;
 struct AnswerJudged {
     bool right = false;
     QString sound;  // the file of the Files folder to play: "Si.wav" or "No.wav"
-    qint16 punteggio = 0;
+    qint16 score = 0;
     QString scoreCaption;  // "Punti: 700"
     QString explanation;
     std::optional<int> explanationPoints;  // nothing: the panel keeps its size
@@ -84,11 +84,11 @@ public:
 
     // The load sequence's work on the files: reads the record file, moves on to the next
     // question set, writes the record file back and reads the set. Run before the first
-    // game and before every new one; NuovaDomanda then shows question 1.
+    // game and before every new one; nextQuestion then shows question 1.
     void load();
 
     // Moves on to the next question, or, after the tenth, ends the game.
-    NextStep NuovaDomanda();
+    NextStep nextQuestion();
 
     // Judges answer index (0 to 2) of the question on show; nothing when no question is
     // open (before the first, or once the game is over).
@@ -113,9 +113,6 @@ public:
     qint16 SerieCorrente() const { return serieCorrente_; }
     const RecordShown& record() const { return record_; }
     QString dataFile(const QString& name) const { return dataFilePath(files_.dataFolder, name); }
-
-    // For tests that start a game part way through.
-    void setDomandaCorrente(qint16 n) { domandaCorrente_ = n; }
 
 private:
     QStringList recordsToRead() const;

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <cstring>
 #include <ctime>
-#include <limits>
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
@@ -60,21 +59,21 @@ RecordContents readRecordFile(const QString& path) {
 
 RecordContents readRecordFiles(const QStringList& paths) {
     std::optional<RecordContents> best;
-    std::optional<qint16> serie;
-    qint64 serieWrittenAt = 0;
+    std::optional<qint16> set;
+    qint64 setWrittenAt = 0;
     for (const QString& path : paths) {
         const RecordContents read = readRecordFile(path);
         if (!read.caption) continue;  // nothing there
         if (!best || basic::leadingNumber(read.tag.value_or(QString())) >
                          basic::leadingNumber(best->tag.value_or(QString())))
             best = read;
-        if (read.serie && (!serie || read.writtenAt > serieWrittenAt)) {
-            serie = read.serie;
-            serieWrittenAt = read.writtenAt;
+        if (read.set && (!set || read.writtenAt > setWrittenAt)) {
+            set = read.set;
+            setWrittenAt = read.writtenAt;
         }
     }
     if (!best) return RecordContents();
-    best->serie = serie;
+    best->set = set;
     return *best;
 }
 
@@ -83,7 +82,7 @@ RecordContents parseRecordFile(const QByteArray& bytes) {
     basic::TextReader in(bytes);
     record.caption = in.readLine();
     record.tag = in.readField();
-    record.serie = in.readNumber();
+    record.set = in.readNumber();
     if (record.tag) {
         record.scoreText = *record.tag;
     } else if (record.caption) {
@@ -164,8 +163,7 @@ void removeStaleTemporaryFiles(int folderFd) {
 
 }  // namespace
 
-bool writeRecordFile(const QString& path, const QString& caption, const QString& tag,
-                     qint16 serie) {
+bool writeRecordFile(const QString& path, const QString& caption, const QString& tag, qint16 set) {
     if (path.isEmpty()) return false;
     const QByteArray name = basic::fileNameBytes(path);
     // What lies at the path now, not what it points to: a link there is replaced by
@@ -192,7 +190,7 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
     QByteArray temp = folder + '/' + kTemporaryName;
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    const QByteArray bytes = recordFileBytes(caption, tag, serie);
+    const QByteArray bytes = recordFileBytes(caption, tag, set);
     bool ok = copyPermissions(fd, mode) && writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.constData(), name.constData()) == 0;
@@ -285,8 +283,7 @@ bool hiddenOrSystemFile(const QString& path) {
            (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
 }
 
-bool writeRecordFile(const QString& path, const QString& caption, const QString& tag,
-                     qint16 serie) {
+bool writeRecordFile(const QString& path, const QString& caption, const QString& tag, qint16 set) {
     if (path.isEmpty()) return false;
     const std::wstring name = nativeName(path);
     // What lies at the path now, not what it points to: a link or junction there is
@@ -326,7 +323,7 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
     }
     if (file == INVALID_HANDLE_VALUE) return false;
-    const QByteArray bytes = recordFileBytes(caption, tag, serie);
+    const QByteArray bytes = recordFileBytes(caption, tag, set);
     bool ok = writeAll(file, bytes) && FlushFileBuffers(file);
     ok = CloseHandle(file) && ok;
     ok = ok && MoveFileExW(temp.c_str(), name.c_str(),
@@ -340,41 +337,12 @@ bool writeRecordFile(const QString& path, const QString& caption, const QString&
 }
 #endif
 
-bool keepRecord(const QStringList& places, const QString& caption, const QString& tag,
-                qint16 serie) {
+bool keepRecord(const QStringList& places, const QString& caption, const QString& tag, qint16 set) {
     for (const QString& place : places)
-        if (writeRecordFile(place, caption, tag, serie)) return true;
+        if (writeRecordFile(place, caption, tag, set)) return true;
     return false;
 }
 
-QByteArray recordFileBytes(const QString& caption, const QString& tag, qint16 serie) {
-    return basic::textLine(caption) + basic::textLine(tag) + basic::numberLine(serie);
-}
-
-qint16 nextSerie(qint16 serie) {
-    if (serie == std::numeric_limits<qint16>::max()) return 1;
-    const qint16 next = serie + 1;
-    return next > 4 ? 1 : next;
-}
-
-bool recordLabelVisible(const QString& scoreText) { return basic::leadingNumber(scoreText) > 1; }
-
-QString recordName(const QString& typed, int n) {
-    // What the record file can hold, so that the label shows what the next start reads:
-    // line breaks of any kind and control characters become blanks (they would split
-    // the file's first line), characters outside Windows-1252 become "?", and the cut
-    // comes last, so it counts the characters that are stored.
-    QString name = typed.normalized(QString::NormalizationForm_C);
-    for (QChar& c : name) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
-            category == QChar::Separator_Paragraph)
-            c = QChar(u' ');
-    }
-    return basic::decode1252(basic::encode1252(name)).left(n);
-}
-
-QString newRecordCaption(int punteggio, const QString& name) {
-    return QStringLiteral("Record: ") + QString::number(punteggio) + QLatin1Char(' ') +
-           recordName(name, kRecordNameLength);
+QByteArray recordFileBytes(const QString& caption, const QString& tag, qint16 set) {
+    return basic::textLine(caption) + basic::textLine(tag) + basic::numberLine(set);
 }

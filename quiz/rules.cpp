@@ -1,7 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quiz/rules.h"
 
+#include <limits>
+
 #include "quiz/basictext.h"
+
+qint16 nextSet(qint16 set) {
+    if (set == std::numeric_limits<qint16>::max()) return 1;
+    const qint16 next = set + 1;
+    return next > kQuestionSets ? 1 : next;
+}
 
 AnswerStyle answerStyle(int length) {
     // Each rule that holds overrides the one before; the first two cover every length.
@@ -28,35 +36,57 @@ std::optional<int> explanationPointSize(int length) {
     return size;
 }
 
-QString verdict(int punteggio) {
+QString verdict(int score) {
     const QChar cr(13);
     QString text;
-    if (punteggio > 700) {
+    if (score > 700) {
         text = cr + QStringLiteral("Complimenti!!!") + cr + cr +
                QStringLiteral("Hai una buona conoscenza del Vangelo!");
     }
-    if (punteggio < 800) {
+    if (score < 800) {
         text = QStringLiteral(
                    "Hai risposto ad alcune domande ma alcuni argomenti ancora non li conosci "
                    "affatto!") +
                cr + cr + QStringLiteral("Prova ad approfondire maggiormente il Vangelo...");
     }
-    if (punteggio < 500) {
+    if (score < 500) {
         text = cr + QStringLiteral("Non conosci affatto il Vangelo!") + cr + cr +
                QStringLiteral("Non credi che sia il momento di dargli una \"sbirciatina\"?");
     }
     return text;
 }
 
-bool isNewRecord(const QString& recordScoreText, int punteggio) {
-    return basic::leadingNumber(recordScoreText) < punteggio;
+bool isNewRecord(const QString& recordScore, int score) {
+    return basic::leadingNumber(recordScore) < score;
 }
 
-QString newRecordMessage(int punteggio) {
-    return QStringLiteral("Hai fatto un nuovo record!") + QChar(13) + QString::number(punteggio) +
+QString newRecordMessage(int score) {
+    return QStringLiteral("Hai fatto un nuovo record!") + QChar(13) + QString::number(score) +
            QStringLiteral(" PUNTI!!!");
 }
 
 QString questionTitle(int n) { return QStringLiteral("Domanda") + basic::str(n); }
 
-QString scoreCaption(int punteggio) { return QStringLiteral("Punti:") + basic::str(punteggio); }
+QString scoreCaption(int score) { return QStringLiteral("Punti:") + basic::str(score); }
+
+bool recordLabelVisible(const QString& scoreText) { return basic::leadingNumber(scoreText) > 1; }
+
+QString recordName(const QString& typed, int n) {
+    // What the record file can hold, so that the label shows what the next start reads:
+    // line breaks of any kind and control characters become blanks (they would split
+    // the file's first line), characters outside Windows-1252 become "?", and the cut
+    // comes last, so it counts the characters that are stored.
+    QString name = typed.normalized(QString::NormalizationForm_C);
+    for (QChar& c : name) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            c = QChar(u' ');
+    }
+    return basic::decode1252(basic::encode1252(name)).left(n);
+}
+
+QString newRecordCaption(int score, const QString& name) {
+    return QStringLiteral("Record: ") + QString::number(score) + QLatin1Char(' ') +
+           recordName(name, kRecordNameLength);
+}

@@ -8,6 +8,12 @@
 constexpr int kPointsPerRightAnswer = 100;
 // DomandaCorrente once the tenth question is over and the verdict is on show.
 constexpr int kGameOverQuestion = 11;
+// The question sets D1.dat .. D4.dat, played in turn.
+constexpr int kQuestionSets = 4;
+
+// The next question set: 1, 2, 3, 4, then 1 again; any value above 4 (or that cannot
+// be raised) gives 1, and values of 4 or less are raised by one.
+qint16 nextSet(qint16 set);
 
 struct AnswerStyle {
     int pointSize;
@@ -21,16 +27,28 @@ AnswerStyle answerStyle(int length);
 std::optional<int> explanationPointSize(int length);
 
 // The verdict shown at the end of a game.
-QString verdict(int punteggio);
+QString verdict(int score);
 
 // A game sets a new record when the record score text's leading number is below it.
-bool isNewRecord(const QString& recordScoreText, int punteggio);
+bool isNewRecord(const QString& recordScore, int score);
 
 // "Hai fatto un nuovo record!", CR, the score, " PUNTI!!!"
-QString newRecordMessage(int punteggio);
+QString newRecordMessage(int score);
 
 // "Domanda 3"
 QString questionTitle(int n);
 
 // "Punti: 700"
-QString scoreCaption(int punteggio);
+QString scoreCaption(int score);
+
+// The record label shows when the leading number of the score text is above 1.
+bool recordLabelVisible(const QString& scoreText);
+
+// The name as the record keeps it: the characters the record file can hold (line
+// breaks and control characters as blanks, others outside Windows-1252 as "?"), then
+// the first n of them.
+constexpr int kRecordNameLength = 16;
+QString recordName(const QString& typed, int n = kRecordNameLength);
+
+// "Record: 700 " followed by the first 16 characters of the name as the record keeps it.
+QString newRecordCaption(int score, const QString& name);

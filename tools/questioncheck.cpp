@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "base/boundedread.h"
+#include "gui/textlayout.h"
+#include "gui/twips.h"
 #include "quiz/basictext.h"
 #include "quiz/rules.h"
-#include "ui/common/textlayout.h"
-#include "ui/common/twips.h"
 
 namespace questioncheck {
 
@@ -26,7 +26,6 @@ QString Problem::text() const {
 namespace {
 
 bool isLineEndChar(char c) { return c == '\r' || c == '\n'; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 enum class LineEnd { CrLf, Cr, Lf, None };
 
@@ -56,86 +55,41 @@ std::vector<Line> splitLines(const QByteArray& d) {
     return lines;
 }
 
-// Walks the bytes with the game's reads (whole lines, then delimited numbers),
-// noting the line each item starts on.
-class Cursor {
-public:
-    Cursor(const QByteArray& d, const std::vector<Line>& lines) : d_(d), lines_(lines) {}
+// A solution's value as the game reads it, for each of the questions.
+using SolutionValues = std::array<std::optional<int>, kQuestionsPerGame>;
 
-    bool atEnd() const { return pos_ >= d_.size(); }
-
-    int lineAt(qsizetype p) const {
-        const auto after = std::upper_bound(lines_.begin(), lines_.end(), p,
-                                            [](qsizetype v, const Line& l) { return v < l.start; });
-        const int n = static_cast<int>(after - lines_.begin());
-        return std::max(n, 1);
-    }
-
-    Entry readLine() {
-        if (atEnd()) return missing();
-        const qsizetype start = pos_;
-        while (!atEnd() && !isLineEndChar(d_.at(pos_))) ++pos_;
-        Entry e{true, basic::decode1252(d_.mid(start, pos_ - start)), lineAt(start)};
-        skipLineEnd();
-        return e;
-    }
-
-    // A numeric field as the game reads it; the value is the game's own reading of it.
-    Entry readNumberField(std::optional<int>& value) {
-        const qsizetype before = pos_;
-        while (!atEnd() && (isBlank(d_.at(pos_)) || isLineEndChar(d_.at(pos_)))) ++pos_;
-        if (atEnd()) {
-            pos_ = before;
-            return missing();
-        }
-        const qsizetype start = pos_;
-        while (!atEnd() && d_.at(pos_) != ',' && !isLineEndChar(d_.at(pos_))) ++pos_;
-        const QByteArray field = d_.mid(start, pos_ - start);
-        if (!atEnd() && d_.at(pos_) == ',')
-            ++pos_;
-        else
-            skipLineEnd();
-        const std::optional<qint16> number = basic::TextReader(field).readNumber();
-        value = number ? std::optional<int>(*number) : std::nullopt;
-        return {true, basic::decode1252(field).trimmed(), lineAt(start)};
-    }
-
-    // The line of the first text after the current position, 0 if only blanks follow.
-    int nextTextLine() const {
-        for (qsizetype p = pos_; p < d_.size(); ++p) {
-            if (!isBlank(d_.at(p)) && !isLineEndChar(d_.at(p))) return lineAt(p);
-        }
-        return 0;
-    }
-
-private:
-    Entry missing() const { return {false, QString(), static_cast<int>(lines_.size()) + 1}; }
-
-    void skipLineEnd() {
-        if (atEnd()) return;
-        if (d_.at(pos_) == '\r' && pos_ + 1 < d_.size() && d_.at(pos_ + 1) == '\n')
-            pos_ += 2;
-        else if (isLineEndChar(d_.at(pos_)))
-            ++pos_;
-    }
-
-    const QByteArray& d_;
-    const std::vector<Line>& lines_;
-    qsizetype pos_ = 0;
-};
-
-Layout readLayout(const QByteArray& bytes, std::array<std::optional<int>, 10>& solutionValues) {
-    const std::vector<Line> lines = splitLines(bytes);
-    Cursor in(bytes, lines);
+// Reads the bytes with the game's own reader, noting the line each item starts on.
+Layout readLayout(const QByteArray& bytes, SolutionValues& solutionValues) {
     Layout layout;
-    for (Entry& q : layout.questions) q = in.readLine();
+    layout.lineCount = static_cast<int>(splitLines(bytes).size());
+    const Entry missing{false, QString(), layout.lineCount + 1};
+    basic::TextReader in(bytes);
+    auto readLine = [&in, &missing] {
+        const std::optional<QString> line = in.readLine();
+        return line ? Entry{true, *line, in.lastReadLine()} : missing;
+    };
+    for (Entry& q : layout.questions) q = readLine();
     for (auto& answers : layout.answers) {
-        for (Entry& a : answers) a = in.readLine();
+        for (Entry& a : answers) a = readLine();
     }
-    for (int q = 0; q < 10; ++q) layout.solutions[q] = in.readNumberField(solutionValues[q]);
-    for (Entry& e : layout.explanations) e = in.readLine();
-    layout.lineCount = static_cast<int>(lines.size());
-    layout.trailingLine = in.nextTextLine();
+    for (int q = 0; q < kQuestionsPerGame; ++q) {
+        const std::optional<basic::NumberField> field = in.readNumberField();
+        if (!field) {
+            layout.solutions[q] = missing;
+            continue;
+        }
+        layout.solutions[q] = {true, field->text.trimmed(), in.lastReadLine()};
+        if (field->value) solutionValues[q] = *field->value;
+    }
+    for (Entry& e : layout.explanations) e = readLine();
+    // The first text after the last explanation, which the game never reads.
+    while (const std::optional<QString> line = in.readLine()) {
+        if (std::any_of(line->begin(), line->end(),
+                        [](QChar c) { return c != u' ' && c != u'\t'; })) {
+            layout.trailingLine = in.lastReadLine();
+            break;
+        }
+    }
     return layout;
 }
 
@@ -237,20 +191,22 @@ QString explanationName(int q) {
 // Two texts that a player would take for the same one.
 QString comparable(const QString& text) { return text.simplified().toCaseFolded(); }
 
-void checkLayout(const QString& file, const Layout& layout,
-                 const std::array<std::optional<int>, 10>& values, QList<Problem>& out) {
+void checkLayout(const QString& file, const Layout& layout, const SolutionValues& values,
+                 QList<Problem>& out) {
     struct Item {
         const Entry& entry;
         QString name;
         bool isText;
     };
     std::vector<Item> items;
-    for (int q = 0; q < 10; ++q) items.push_back({layout.questions[q], questionName(q), true});
-    for (int a = 0; a < 3; ++a)
-        for (int q = 0; q < 10; ++q)
+    for (int q = 0; q < kQuestionsPerGame; ++q)
+        items.push_back({layout.questions[q], questionName(q), true});
+    for (int a = 0; a < kAnswers; ++a)
+        for (int q = 0; q < kQuestionsPerGame; ++q)
             items.push_back({layout.answers[a][q], answerName(a, q), true});
-    for (int q = 0; q < 10; ++q) items.push_back({layout.solutions[q], solutionName(q), false});
-    for (int q = 0; q < 10; ++q)
+    for (int q = 0; q < kQuestionsPerGame; ++q)
+        items.push_back({layout.solutions[q], solutionName(q), false});
+    for (int q = 0; q < kQuestionsPerGame; ++q)
         items.push_back({layout.explanations[q], explanationName(q), true});
     // The first item the file does not reach: everything after it is missing too.
     for (const Item& item : items) {
@@ -268,21 +224,21 @@ void checkLayout(const QString& file, const Layout& layout,
             out.append(
                 {file, item.entry.line, Kind::EmptyText, item.name + QStringLiteral(" è vuota")});
     }
-    for (int q = 0; q < 10; ++q) {
+    for (int q = 0; q < kQuestionsPerGame; ++q) {
         const Entry& s = layout.solutions[q];
         if (!s.present) continue;
         if (!values[q]) {
             out.append(
                 {file, s.line, Kind::BadSolution,
                  solutionName(q) + QStringLiteral(" non è un numero intero: «%1»").arg(s.text)});
-        } else if (*values[q] < 1 || *values[q] > 3) {
+        } else if (*values[q] < 1 || *values[q] > kAnswers) {
             out.append(
                 {file, s.line, Kind::BadSolution,
                  solutionName(q) + QStringLiteral(" è %1: deve essere 1, 2 o 3").arg(*values[q])});
         }
     }
-    for (int q = 0; q < 10; ++q) {
-        for (int a = 1; a < 3; ++a) {
+    for (int q = 0; q < kQuestionsPerGame; ++q) {
+        for (int a = 1; a < kAnswers; ++a) {
             const Entry& later = layout.answers[a][q];
             if (!later.present || later.text.trimmed().isEmpty()) continue;
             for (int b = 0; b < a; ++b) {
@@ -327,14 +283,14 @@ void checkFit(const QString& file, const Entry& entry, const QString& name, int 
 }
 
 void checkSizes(const QString& file, const Layout& layout, QList<Problem>& out) {
-    for (int q = 0; q < 10; ++q) {
+    for (int q = 0; q < kQuestionsPerGame; ++q) {
         const Entry& e = layout.questions[q];
         if (e.present)
             checkFit(file, e, questionName(q), kQuestionPointSize, kQuestionBox,
                      "nel riquadro della domanda", out);
     }
-    for (int a = 0; a < 3; ++a) {
-        for (int q = 0; q < 10; ++q) {
+    for (int a = 0; a < kAnswers; ++a) {
+        for (int q = 0; q < kQuestionsPerGame; ++q) {
             const Entry& e = layout.answers[a][q];
             if (e.present)
                 checkFit(file, e, answerName(a, q),
@@ -342,7 +298,7 @@ void checkSizes(const QString& file, const Layout& layout, QList<Problem>& out) 
                          "nel pulsante", out);
         }
     }
-    for (int q = 0; q < 10; ++q) {
+    for (int q = 0; q < kQuestionsPerGame; ++q) {
         const Entry& e = layout.explanations[q];
         if (!e.present) continue;
         const std::optional<int> size = explanationPointSize(static_cast<int>(e.text.size()));
@@ -379,14 +335,14 @@ Fit measure(const QString& text, int pointSize, Box box) {
 }
 
 Layout readLayout(const QByteArray& bytes) {
-    std::array<std::optional<int>, 10> values;
+    SolutionValues values;
     return readLayout(bytes, values);
 }
 
 QList<Problem> checkSet(const QString& file, const QByteArray& bytes) {
     QList<Problem> out;
     checkBytes(file, bytes, out);
-    std::array<std::optional<int>, 10> values;
+    SolutionValues values;
     const Layout layout = readLayout(bytes, values);
     checkLayout(file, layout, values, out);
     checkSizes(file, layout, out);

@@ -9,7 +9,8 @@
 #include <QStringList>
 #include <array>
 
-#include "ui/main/form1geometry.h"
+#include "gui/form1geometry.h"
+#include "quiz/questionset.h"
 
 namespace questioncheck {
 
@@ -43,10 +44,10 @@ struct Entry {
 
 // The sixty items of a set in the game's reading order.
 struct Layout {
-    std::array<Entry, 10> questions;
-    std::array<std::array<Entry, 10>, 3> answers;  // [answer][question], like the game
-    std::array<Entry, 10> solutions;               // the fields as written
-    std::array<Entry, 10> explanations;
+    std::array<Entry, kQuestionsPerGame> questions;
+    std::array<std::array<Entry, kQuestionsPerGame>, kAnswers> answers;  // [answer][question]
+    std::array<Entry, kQuestionsPerGame> solutions;                      // the fields as written
+    std::array<Entry, kQuestionsPerGame> explanations;
     int lineCount = 0;
     int trailingLine = 0;  // first line of ignored text after the explanations, 0 if none
 };

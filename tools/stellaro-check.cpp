@@ -6,8 +6,8 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "gui/fonts.h"
 #include "tools/questioncheck.h"
-#include "ui/common/pictures.h"
 
 namespace {
 const char* kUsage =

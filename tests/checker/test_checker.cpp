@@ -5,12 +5,12 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "gui/fonts.h"
 #include "quiz/questionset.h"
 #include "quiz/rules.h"
 #include "support/fakes.h"
 #include "support/quizfixtures.h"
 #include "tools/questioncheck.h"
-#include "ui/common/pictures.h"
 #include "ui/main/form1.h"
 
 using questioncheck::Kind;
@@ -228,27 +228,29 @@ private Q_SLOTS:
                                    QString(40, 'W'),
                                    "Gesù " + QString(60, 'a') + " Maria"};
         for (const QString& text : texts) {
-            // The text as question 1, its second answer and its explanation.
+            // The text as question 1, its second answer and its explanation, in a game of
+            // its own.
             const QByteArray line = text.toLatin1();
             env.folder.write("D1.dat", withLines({{1, line}, {21, line}, {51, line}}));
             env.folder.write("Record.dat", "Record: 0\r\n\r\n 4 \r\n");  // set 1 next
-            form.engine().setDomandaCorrente(0);
-            form.Form_Load();
-            QCOMPARE(form.lblDomanda->Caption(), text);
+            Form1 game(env.services());
+            game.Form_Resize();
+            game.Form_Load();
+            QCOMPARE(game.lblDomanda->Caption(), text);
             const int answerPoints = answerStyle(text.size()).pointSize;
-            QCOMPARE(form.Label1[1]->FontSize(), float(answerPoints));
+            QCOMPARE(game.Label1[1]->FontSize(), float(answerPoints));
             QCOMPARE(questioncheck::measure(text, answerPoints, questioncheck::kAnswerBox).height,
-                     form.Label1[1]->heightForWidth(357));
+                     game.Label1[1]->heightForWidth(357));
             QCOMPARE(questioncheck::measure(text, questioncheck::kQuestionPointSize,
                                             questioncheck::kQuestionBox)
                          .height,
-                     form.lblDomanda->heightForWidth(483));
-            form.Label1_Click(0);
+                     game.lblDomanda->heightForWidth(483));
+            game.Label1_Click(0);
             const int explanationPoints = *explanationPointSize(text.size());
-            QCOMPARE(form.Label3->FontSize(), float(explanationPoints));
+            QCOMPARE(game.Label3->FontSize(), float(explanationPoints));
             QCOMPARE(questioncheck::measure(text, explanationPoints, questioncheck::kExplanationBox)
                          .height,
-                     form.Label3->heightForWidth(493));
+                     game.Label3->heightForWidth(493));
         }
     }
 

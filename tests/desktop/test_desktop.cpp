@@ -7,10 +7,10 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "gui/fonts.h"
 #include "support/fakes.h"
 #include "support/quizfixtures.h"
 #include "ui/about/frmabout.h"
-#include "ui/common/pictures.h"
 #include "ui/main/form1.h"
 #include "ui/record/dialog.h"
 #include "ui/splash/frmavvio.h"

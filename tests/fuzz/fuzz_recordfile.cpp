@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "quiz/recordfile.h"
+#include "quiz/rules.h"
 
 namespace {
 void check(bool ok, const char* what) {
@@ -20,7 +21,7 @@ bool hasLineEnd(const QString& s) { return s.contains(u'\r') || s.contains(u'\n'
 // and tag (the design-time ones where the file had none) and the rotated set number.
 QByteArray rewritten(const RecordContents& r) {
     return recordFileBytes(r.caption.value_or(QStringLiteral("Record: 0")),
-                           r.tag.value_or(QString()), nextSerie(r.serie.value_or(0)));
+                           r.tag.value_or(QString()), nextSet(r.set.value_or(0)));
 }
 }  // namespace
 
@@ -39,12 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A tag read from quotes may hold a comma; written bare, the comma splits it and
     // what follows takes the set number's place. Any other tag keeps the number.
     if (!first.tag.value_or(QString()).contains(u','))
-        check(second.serie == nextSerie(first.serie.value_or(0)), "the set number changed");
+        check(second.set == nextSet(first.set.value_or(0)), "the set number changed");
 
     const RecordContents third = parseRecordFile(rewritten(second));
     check(third.caption == second.caption, "the caption changed on the second rewrite");
     check(third.tag == second.tag, "the score text changed on the second rewrite");
-    check(third.serie == nextSerie(second.serie.value_or(0)),
+    check(third.set == nextSet(second.set.value_or(0)),
           "the set number changed on the second rewrite");
     return 0;
 }

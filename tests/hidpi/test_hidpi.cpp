@@ -14,10 +14,10 @@
 #include <QtTest>
 #include <cmath>
 
+#include "gui/fonts.h"
 #include "support/fakes.h"
 #include "support/quizfixtures.h"
 #include "ui/about/frmabout.h"
-#include "ui/common/pictures.h"
 #include "ui/common/vbcontrols.h"
 #include "ui/main/form1.h"
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The BASIC text-file primitives: line ends, delimited fields, numbers, Windows-1252.
+// The BASIC text-file primitives: line ends, delimited fields, numbers, Windows-1252, and the
+// line each read starts on.
 #include <QtGlobal>
 
 #ifdef Q_OS_WIN
@@ -39,6 +40,10 @@ private Q_SLOTS:
     void failedNumberAtEndConsumesNothing();
     void lastNumberConsumesItsLineEnd_data();
     void lastNumberConsumesItsLineEnd();
+    void numberFieldsAsWritten_data();
+    void numberFieldsAsWritten();
+    void linesOfTheReads_data();
+    void linesOfTheReads();
     void decode_data();
     void decode();
     void encode_data();
@@ -166,6 +171,74 @@ void TestBasicText::lastNumberConsumesItsLineEnd() {
     }
     QCOMPARE(last.value_or(-1), 3);
     QCOMPARE(in.readLine().value_or("<none>"), QString("next"));
+}
+
+void TestBasicText::numberFieldsAsWritten_data() {
+    // Each field's text and value ("x": not a number) until a read finds none.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("values");
+    QTest::addRow("printed form") << QByteArray(" 3 \r\n-5 \r\n") << QStringList{"3 ", "-5 "}
+                                  << QStringList{"3", "-5"};
+    QTest::addRow("commas and words")
+        << QByteArray("1, 2 ,due\r\n") << QStringList{"1", "2 ", "due"}
+        << QStringList{"1", "2", "x"};
+    QTest::addRow("empty field before a comma")
+        << QByteArray(",9") << QStringList{"", "9"} << QStringList{"x", "9"};
+    QTest::addRow("windows-1252") << QByteArray("\xE9\t7") << QStringList{QString::fromUtf8("é\t7")}
+                                  << QStringList{"x"};
+}
+
+void TestBasicText::numberFieldsAsWritten() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, values);
+    TextReader in(bytes);
+    QStringList gotTexts, gotValues;
+    while (const std::optional<basic::NumberField> field = in.readNumberField()) {
+        gotTexts << field->text;
+        gotValues << (field->value ? QString::number(*field->value) : QStringLiteral("x"));
+    }
+    QCOMPARE(gotTexts, texts);
+    QCOMPARE(gotValues, values);
+    QVERIFY(in.atEnd());
+}
+
+void TestBasicText::linesOfTheReads_data() {
+    // Reads in turn ("l" a line, "f" a field, "n" a number field) and the line each one's
+    // text starts on, 0 for a read that finds nothing.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reads");
+    QTest::addColumn<QList<int>>("lines");
+    QTest::addRow("crlf, cr and lf each end a line")
+        << QByteArray("a\r\nb\rc\nd") << "llll" << QList<int>{1, 2, 3, 4};
+    QTest::addRow("cr then crlf is two lines")
+        << QByteArray("\r\r\nx") << "lll" << QList<int>{1, 2, 3};
+    QTest::addRow("numbers after blank lines")
+        << QByteArray("q\r\n\r\n \r\n 1 \r\n\n2") << "lnn" << QList<int>{1, 4, 6};
+    QTest::addRow("numbers on one line")
+        << QByteArray("1,2,\r\n3\r\nnext") << "nnnl" << QList<int>{1, 1, 2, 3};
+    QTest::addRow("a line, a field, a number")
+        << QByteArray("Record\r\n  700\r\n 3 \r\n") << "lfn" << QList<int>{1, 2, 3};
+    QTest::addRow("a field that is not a number has its line")
+        << QByteArray("x\r\ndue\r\n 3") << "lnn" << QList<int>{1, 2, 3};
+    QTest::addRow("a number past the end leaves the lines as they were")
+        << QByteArray("\r\n  \r\n") << "nll" << QList<int>{0, 1, 2};
+}
+
+void TestBasicText::linesOfTheReads() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reads);
+    QFETCH(QList<int>, lines);
+    TextReader in(bytes);
+    QList<int> got;
+    for (const QChar read : reads) {
+        const bool found = read == u'l'   ? in.readLine().has_value()
+                           : read == u'f' ? in.readField().has_value()
+                                          : in.readNumberField().has_value();
+        got << (found ? in.lastReadLine() : 0);
+    }
+    QCOMPARE(got, lines);
 }
 
 void TestBasicText::decode_data() {

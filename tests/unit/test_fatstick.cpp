@@ -37,14 +37,14 @@ void copyTheGameTo(const QString& root) {
 // A start of the game: the load sequence, then the first question.
 QString startGame(QuizEngine& engine) {
     engine.load();
-    return std::get<QuestionShown>(engine.NuovaDomanda()).text;
+    return std::get<QuestionShown>(engine.nextQuestion()).text;
 }
 
 // Plays the ten questions with every answer right (the fixture sets' first answers).
 void playPerfectGame(QuizEngine& engine) {
     for (int q = 0; q < 10; ++q) {
         QVERIFY(engine.answer(0));
-        engine.NuovaDomanda();
+        engine.nextQuestion();
     }
     QCOMPARE(int(engine.Punteggio()), 1000);
 }

@@ -11,12 +11,12 @@
 #include <QtTest>
 
 #include "base/filename.h"
+#include "gui/fonts.h"
 #include "platform/singleinstance.h"
 #include "platform/wavfile.h"
 #include "quiz/recordfile.h"
 #include "support/fakes.h"
 #include "support/quizfixtures.h"
-#include "ui/common/pictures.h"
 #include "ui/layered/layeredwindow.h"
 #include "ui/main/form1.h"
 #include "ui/splash/frmavvio.h"
@@ -149,10 +149,10 @@ void TestFolderNames::portableCopyInALatin1Folder() {
     QVERIFY(readWavFile(fakes.sound.played[0]));
     // A record is kept beside the program.
     for (int q = 1; q < 10; ++q) {
-        form.engine().NuovaDomanda();
+        form.engine().nextQuestion();
         QVERIFY(form.engine().answer(0));
     }
-    QVERIFY(std::get<GameOver>(form.engine().NuovaDomanda()).newRecord);
+    QVERIFY(std::get<GameOver>(form.engine().nextQuestion()).newRecord);
     QCOMPARE(form.engine().saveRecord("Anna"), RecordSave::Saved);
     QCOMPARE(contents(copy + "/Files/Record.dat"),
              QByteArray("Record: 1000 Anna\r\n1000\r\n 1 \r\n"));

@@ -5,11 +5,11 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "gui/fonts.h"
 #include "platform/webopener.h"
 #include "platform/windowframe.h"
 #include "support/fakes.h"
 #include "support/quizfixtures.h"
-#include "ui/common/pictures.h"
 #include "ui/main/form1.h"
 
 namespace {

@@ -5,11 +5,12 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "gui/fonts.h"
 #include "platform/messagebox.h"
 #include "quiz/rules.h"
 #include "support/fakes.h"
 #include "support/quizfixtures.h"
-#include "ui/common/pictures.h"
+#include "support/quizplay.h"
 #include "ui/main/form1.h"
 #include "ui/record/dialog.h"
 
@@ -120,7 +121,6 @@ void TestGame::fullGameNewRecordAndNextSet() {
         g.answer(0, false);
         QCOMPARE(g.form->engine().Punteggio(), score);
         if (q < 9) {
-            QString message;
             g.next();
             QCOMPARE(f.lblTitolo->Caption(), QString("Domanda %1").arg(q + 2));
             QVERIFY(!f.Picture1->isVisible());
@@ -292,7 +292,7 @@ void TestGame::recordBeatenMeanwhileIsShownAndReported() {
 void TestGame::noEndsTheProgram() {
     Game g;
     g.start();
-    g.form->engine().setDomandaCorrente(9);
+    fixtures::playUpTo(g.form->engine(), 9);
     g.form->Label4_Click();  // question 10
     g.answer(0, false);      // wrong: no points, no record
     g.next();
@@ -308,7 +308,7 @@ void TestGame::setOutsideRotationDoesNothingOnYes() {
     g.folder.write("Record.dat", "Record: 0\r\n\r\n-2 \r\n");
     g.folder.write("D-1.dat", fixtures::questionSet("uno", kSolutions1));
     g.start();
-    g.form->engine().setDomandaCorrente(10);
+    fixtures::playUpTo(g.form->engine(), 10);
     g.boxes.answers = {msgbox::Yes};
     g.form->Label4_Click();  // ends the game (0 points, no dialog)
     g.form->Label4_Click();  // the prompt
@@ -324,7 +324,7 @@ void TestGame::missingNextSetShowsPreviousQuestions() {
     Game g;
     QFile::remove(g.folder.file("D2.dat"));
     g.start();
-    g.form->engine().setDomandaCorrente(10);
+    fixtures::playUpTo(g.form->engine(), 10);
     g.boxes.answers = {msgbox::Yes};
     g.form->Label4_Click();
     g.form->Label4_Click();
@@ -394,7 +394,7 @@ void TestGame::keyboardPlaysLikeTheMouse() {
 void TestGame::lineBreaksInTheNameDoNotSplitTheRecord() {
     Game g;
     g.start();
-    g.form->engine().setDomandaCorrente(9);
+    fixtures::playUpTo(g.form->engine(), 9);
     g.form->Label4_Click();
     g.answer(kSolutions1[9] - 1, false);
     QTimer::singleShot(50, [] {
@@ -458,7 +458,7 @@ void TestGame::escapeNeverThrowsTheRecordAway() {
 void TestGame::heldEnterDoesNotRunIntoTheNextGame() {
     Game g;
     g.start();
-    g.form->engine().setDomandaCorrente(9);
+    fixtures::playUpTo(g.form->engine(), 9);
     g.form->Label4_Click();  // question 10
     g.answer(0, false);
     // A held key repeating acts on nothing; the first press moves on to the verdict.
@@ -481,7 +481,7 @@ void TestGame::heldEnterDoesNotRunIntoTheNextGame() {
 void TestGame::doubleClickOnTheArrowIsOneClick() {
     Game g;
     g.start();
-    g.form->engine().setDomandaCorrente(9);
+    fixtures::playUpTo(g.form->engine(), 9);
     g.form->Label4_Click();  // question 10
     g.answer(0, false);
     const QPoint at = g.form->Label4->mapTo(g.form.get(), g.form->Label4->rect().center());

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "base/boundedread.h"
+#include "gui/fonts.h"
 #include "platform/messagebox.h"
 #include "support/fakes.h"
 #include "support/quizfixtures.h"

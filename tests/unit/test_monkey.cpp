@@ -14,12 +14,12 @@
 #include <QtTest>
 #include <cstdio>
 
+#include "gui/fonts.h"
 #include "platform/messagebox.h"
 #include "quiz/recordfile.h"
 #include "quiz/rules.h"
 #include "support/fakes.h"
 #include "support/quizfixtures.h"
-#include "ui/common/pictures.h"
 #include "ui/main/form1.h"
 #include "ui/record/dialog.h"
 

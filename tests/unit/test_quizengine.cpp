@@ -14,6 +14,7 @@
 #include "quiz/quizengine.h"
 #include "support/fixtures.h"
 #include "support/quizfixtures.h"
+#include "support/quizplay.h"
 
 namespace {
 const std::array<int, 10> kSolutions = {2, 1, 3, 3, 2, 1, 1, 2, 3, 2};
@@ -44,7 +45,7 @@ struct Engine {
     }
     static QuestionShown start(QuizEngine& engine) {
         engine.load();
-        return std::get<QuestionShown>(engine.NuovaDomanda());
+        return std::get<QuestionShown>(engine.nextQuestion());
     }
     // Answers the ten questions, right where `right` has a 1; returns the end of the game.
     static GameOver play(QuizEngine& engine, const QString& right) {
@@ -54,7 +55,7 @@ struct Engine {
             if (!judged || judged->right != (right[q] == '1'))
                 qFatal("question %d judged wrongly", q + 1);
             if (engine.proceed() != Proceed::NextQuestion) qFatal("the game ended early");
-            const NextStep next = engine.NuovaDomanda();
+            const NextStep next = engine.nextQuestion();
             if (q < 9 && !std::holds_alternative<QuestionShown>(next))
                 qFatal("no question %d", q + 2);
             if (q == 9) return std::get<GameOver>(next);
@@ -85,6 +86,7 @@ private Q_SLOTS:
 #endif
     void twoPlayersOnOneCopy_data();
     void twoPlayersOnOneCopy();
+    void playingUpToAQuestion();
 };
 
 void TestQuizEngine::firstStartShowsTheFirstQuestionOfSetOne() {
@@ -124,7 +126,7 @@ void TestQuizEngine::answersAreJudged() {
     QVERIFY(judged);
     QCOMPARE(judged->right, right);
     QCOMPARE(judged->sound, sound);
-    QCOMPARE(int(judged->punteggio), score);
+    QCOMPARE(int(judged->score), score);
     QCOMPARE(int(e.engine.Punteggio()), score);
     QCOMPARE(judged->scoreCaption, QString("Punti: %1").arg(score));
     QCOMPARE(judged->explanation, QString("set1 spiegazione 1"));
@@ -135,7 +137,7 @@ void TestQuizEngine::noAnswerOutsideAGame() {
     Engine e;
     e.engine.load();
     QVERIFY(!e.engine.answer(0));  // before the first question
-    e.engine.NuovaDomanda();
+    e.engine.nextQuestion();
     e.play("1111111111");
     QCOMPARE(e.engine.DomandaCorrente(), 11);
     QVERIFY(!e.engine.answer(0));  // the verdict is on show
@@ -259,7 +261,7 @@ void TestQuizEngine::withoutARecordFileEveryNewGameSkipsASet() {
     QVERIFY(e.engine.continueGame());
     e.engine.load();
     QCOMPARE(int(e.engine.SerieCorrente()), 3);
-    QCOMPARE(std::get<QuestionShown>(e.engine.NuovaDomanda()).text, QString("set3 domanda 1"));
+    QCOMPARE(std::get<QuestionShown>(e.engine.nextQuestion()).text, QString("set3 domanda 1"));
 }
 
 #ifdef Q_OS_UNIX
@@ -361,6 +363,21 @@ void TestQuizEngine::twoPlayersOnOneCopy() {
     // Bruno's record label shows the record kept.
     QCOMPARE(brunos.record().caption, QString::fromLatin1(kept.left(kept.indexOf('\r'))));
     QVERIFY(brunos.record().visible);
+}
+
+void TestQuizEngine::playingUpToAQuestion() {
+    // The tests' way to a point of a game: every question on the way answered wrong.
+    Engine e;
+    e.engine.load();
+    QCOMPARE(std::get<QuestionShown>(fixtures::playUpTo(e.engine, 1)).text,
+             QString("set1 domanda 1"));
+    QCOMPARE(std::get<QuestionShown>(fixtures::playUpTo(e.engine, 10)).text,
+             QString("set1 domanda 10"));
+    QCOMPARE(e.engine.DomandaCorrente(), 10);
+    QCOMPARE(int(e.engine.Punteggio()), 0);
+    const GameOver over = std::get<GameOver>(fixtures::playUpTo(e.engine, 11));
+    QCOMPARE(over.verdict, verdict(0));
+    QCOMPARE(int(e.engine.Punteggio()), 0);
 }
 
 QTEST_GUILESS_MAIN(TestQuizEngine)

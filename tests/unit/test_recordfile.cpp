@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The record file: its three lines read and written, set rotation, label visibility, names.
+// The record file: its three lines read and written, in one place or several, and the
+// files it must leave alone.
 #include <QtGlobal>
 
 #ifdef Q_OS_UNIX
@@ -15,15 +16,12 @@
 #include <csignal>
 
 #include "quiz/recordfile.h"
+#include "quiz/rules.h"
 #include "support/fixtures.h"
 
 class TestRecordFile : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void nextSerie_data();
-    void nextSerie();
-    void labelVisible_data();
-    void labelVisible();
     void read_data();
     void read();
     void nothingToRead_data();
@@ -31,10 +29,6 @@ private Q_SLOTS:
     void writeReadsBackByteForByte_data();
     void writeReadsBackByteForByte();
     void longNameStoredWithSixteen();
-    void recordName_data();
-    void recordName();
-    void newRecordCaption_data();
-    void newRecordCaption();
     void writeFails_data();
     void writeFails();
 #ifdef Q_OS_UNIX
@@ -61,47 +55,11 @@ private Q_SLOTS:
 #endif
 };
 
-void TestRecordFile::nextSerie_data() {
-    QTest::addColumn<int>("stored");
-    QTest::addColumn<int>("next");
-    QTest::addRow("1") << 1 << 2;
-    QTest::addRow("2") << 2 << 3;
-    QTest::addRow("3") << 3 << 4;
-    QTest::addRow("4") << 4 << 1;
-    QTest::addRow("0 at first start") << 0 << 1;
-    QTest::addRow("5 edited") << 5 << 1;
-    QTest::addRow("largest") << 32767 << 1;
-    QTest::addRow("negative raised") << -3 << -2;
-}
-
-void TestRecordFile::nextSerie() {
-    QFETCH(int, stored);
-    QFETCH(int, next);
-    QCOMPARE(int(::nextSerie(qint16(stored))), next);
-}
-
-void TestRecordFile::labelVisible_data() {
-    QTest::addColumn<QString>("scoreText");
-    QTest::addColumn<bool>("visible");
-    QTest::addRow("700") << "700" << true;
-    QTest::addRow("1") << "1" << false;
-    QTest::addRow("0") << "0" << false;
-    QTest::addRow("empty") << "" << false;
-    QTest::addRow("2") << "2" << true;
-    QTest::addRow("caption as score text") << "Record: 700 Giovanni" << false;
-}
-
-void TestRecordFile::labelVisible() {
-    QFETCH(QString, scoreText);
-    QFETCH(bool, visible);
-    QCOMPARE(recordLabelVisible(scoreText), visible);
-}
-
 void TestRecordFile::read_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("caption");  // "<none>" when not read
     QTest::addColumn<QString>("tag");
-    QTest::addColumn<int>("serie");  // -1 when not read
+    QTest::addColumn<int>("set");  // -1 when not read
     QTest::addColumn<QString>("scoreText");
     QTest::addRow("freshly created") << QByteArray("Record: 0\r\n\r\n 1 \r\n") << "Record: 0"
                                      << "" << 1 << "";
@@ -130,14 +88,14 @@ void TestRecordFile::read() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, caption);
     QFETCH(QString, tag);
-    QFETCH(int, serie);
+    QFETCH(int, set);
     QFETCH(QString, scoreText);
     fixtures::ProgramFolder folder;
     folder.write("Record.dat", bytes);
     const RecordContents r = readRecordFile(folder.file("Record.dat"));
     QCOMPARE(r.caption.value_or("<none>"), caption);
     QCOMPARE(r.tag.value_or("<none>"), tag);
-    QCOMPARE(int(r.serie.value_or(-1)), serie);
+    QCOMPARE(int(r.set.value_or(-1)), set);
     QCOMPARE(r.scoreText, scoreText);
 }
 
@@ -176,7 +134,7 @@ void TestRecordFile::nothingToRead() {
     }
 #endif
     const RecordContents r = readRecordFile(path);
-    QVERIFY(!r.caption && !r.tag && !r.serie);
+    QVERIFY(!r.caption && !r.tag && !r.set);
     QCOMPARE(r.scoreText, QString());
     QVERIFY(!recordLabelVisible(r.scoreText));
 }
@@ -184,7 +142,7 @@ void TestRecordFile::nothingToRead() {
 void TestRecordFile::writeReadsBackByteForByte_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("tag");
-    QTest::addColumn<int>("serie");
+    QTest::addColumn<int>("set");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addRow("fresh") << "Record: 0"
                            << "" << 1 << QByteArray("Record: 0\r\n\r\n 1 \r\n");
@@ -202,20 +160,20 @@ void TestRecordFile::writeReadsBackByteForByte_data() {
 void TestRecordFile::writeReadsBackByteForByte() {
     QFETCH(QString, caption);
     QFETCH(QString, tag);
-    QFETCH(int, serie);
+    QFETCH(int, set);
     QFETCH(QByteArray, bytes);
     fixtures::ProgramFolder folder;
     const QString path = folder.file("Record.dat");
     folder.write("Record.dat", "an older and much longer record file\r\n\r\n\r\n\r\n");
-    QVERIFY(writeRecordFile(path, caption, tag, qint16(serie)));
+    QVERIFY(writeRecordFile(path, caption, tag, qint16(set)));
     QCOMPARE(folder.read("Record.dat"), bytes);
 
     const RecordContents r = readRecordFile(path);
     QCOMPARE(r.caption.value_or("<none>"), caption);
     QCOMPARE(r.tag.value_or("<none>"), tag);
-    QCOMPARE(int(r.serie.value_or(-1)), serie);
+    QCOMPARE(int(r.set.value_or(-1)), set);
     // What was read, written again, gives the same bytes.
-    QVERIFY(writeRecordFile(path, *r.caption, *r.tag, *r.serie));
+    QVERIFY(writeRecordFile(path, *r.caption, *r.tag, *r.set));
     QCOMPARE(folder.read("Record.dat"), bytes);
     QCOMPARE(QDir(folder.path() + "/Files").entryList(QDir::Files | QDir::Hidden),
              QStringList{"Record.dat"});
@@ -230,67 +188,6 @@ void TestRecordFile::longNameStoredWithSixteen() {
     QCOMPARE(folder.read("Record.dat"),
              QByteArray("Record: 700 GiovanniBattista\r\n700\r\n 2 \r\n"));
     QCOMPARE(readRecordFile(path).caption.value_or(""), QString("Record: 700 GiovanniBattista"));
-}
-
-void TestRecordFile::recordName_data() {
-    const QString eDecomposed = QString("e") + QChar(0x0301);
-    const QString qAcute = QString("q") + QChar(0x0301);  // has no composed form
-    const QString emoji = QString::fromUtf8("😀");
-    const QString family =
-        QString::fromUtf8("👨‍👩‍👧");  // three people joined: five code points
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QByteArray>("stored");
-    QTest::addRow("shorter kept") << "Anna" << QByteArray("Anna");
-    QTest::addRow("exactly 16") << "ABCDEFGHIJKLMNOP" << QByteArray("ABCDEFGHIJKLMNOP");
-    QTest::addRow("20 cut to 16") << "ABCDEFGHIJKLMNOPQRST" << QByteArray("ABCDEFGHIJKLMNOP");
-    QTest::addRow("empty") << "" << QByteArray();
-    QTest::addRow("accents kept") << QString::fromUtf8("Niccolò €")
-                                  << QByteArray("Niccol\xF2 \x80");
-    QTest::addRow("composed after normalising")
-        << eDecomposed.repeated(20) << QByteArray(16, '\xE9');
-    QTest::addRow("a mark with no composed form")
-        << qAcute.repeated(10) << QByteArray("q?").repeated(8);
-    QTest::addRow("emoji") << "Anna " + emoji.repeated(20)
-                           << QByteArray("Anna ") + QByteArray(11, '?');
-    QTest::addRow("joined emoji") << family + "Bo" << QByteArray("?????Bo");
-    QTest::addRow("line breaks and separators")
-        << QString("A") + QChar(13) + QChar(10) + "B" + QChar(0x2028) + "C" + QChar(0x2029) + "D" +
-               QChar(0x85) + "E" + QChar(9) + "F"
-        << QByteArray("A  B C D E F");
-}
-
-void TestRecordFile::recordName() {
-    // The label shows what the file stores, so the next start shows the same name.
-    QFETCH(QString, typed);
-    QFETCH(QByteArray, stored);
-    const QString name = ::recordName(typed, 16);
-    QVERIFY(name.size() <= 16);
-    fixtures::ProgramFolder folder;
-    const QString path = folder.file("Record.dat");
-    const QString caption = ::newRecordCaption(700, typed);
-    QCOMPARE(caption, "Record: 700 " + name);
-    QVERIFY(writeRecordFile(path, caption, "700", 2));
-    QCOMPARE(folder.read("Record.dat"), "Record: 700 " + stored + "\r\n700\r\n 2 \r\n");
-    QCOMPARE(readRecordFile(path).caption.value_or("<none>"), caption);
-}
-
-void TestRecordFile::newRecordCaption_data() {
-    QTest::addColumn<int>("score");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("caption");
-    QTest::addRow("name") << 700 << "Giovanni"
-                          << "Record: 700 Giovanni";
-    QTest::addRow("empty name") << 700 << ""
-                                << "Record: 700 ";
-    QTest::addRow("commas kept") << 1000 << "Rossi, \"Gio\""
-                                 << "Record: 1000 Rossi, \"Gio\"";
-}
-
-void TestRecordFile::newRecordCaption() {
-    QFETCH(int, score);
-    QFETCH(QString, name);
-    QFETCH(QString, caption);
-    QCOMPARE(::newRecordCaption(score, name), caption);
 }
 
 void TestRecordFile::writeFails_data() {
@@ -389,7 +286,7 @@ void TestRecordFile::unreadableFileReadsNothing() {
     folder.write("Record.dat", "Record: 700 Giovanni\r\n700\r\n 3 \r\n");
     QVERIFY(QFile::setPermissions(folder.file("Record.dat"), QFileDevice::Permissions()));
     const RecordContents r = readRecordFile(folder.file("Record.dat"));
-    QVERIFY(!r.caption && !r.tag && !r.serie);
+    QVERIFY(!r.caption && !r.tag && !r.set);
 }
 #endif
 
@@ -416,7 +313,7 @@ void TestRecordFile::linkIsNeverFollowed() {
     if (!fixtures::makeLink(target, path)) QSKIP("this system makes no symbolic links (Wine)");
 
     const RecordContents r = readRecordFile(path);
-    QVERIFY(!r.caption && !r.tag && !r.serie);
+    QVERIFY(!r.caption && !r.tag && !r.set);
 
     QVERIFY(writeRecordFile(path, "Record: 700 Anna", "700", 2));
     QVERIFY(!QFileInfo(path).isSymLink());
@@ -441,7 +338,7 @@ void TestRecordFile::hugeFileKeepsItsRecord() {
     const RecordContents r = readRecordFile(folder.file("Record.dat"));
     QCOMPARE(r.caption.value_or("<none>"), QString("Record: 700 X"));
     QCOMPARE(r.tag.value_or("<none>"), QString("700"));
-    QCOMPARE(int(r.serie.value_or(-1)), 2);
+    QCOMPARE(int(r.set.value_or(-1)), 2);
     QVERIFY(recordLabelVisible(r.scoreText));
 }
 
@@ -471,7 +368,7 @@ void TestRecordFile::bothCopiesRead_data() {
     QTest::addColumn<bool>("ownLater");  // the user's copy was written after the other
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("tag");
-    QTest::addColumn<int>("serie");
+    QTest::addColumn<int>("set");
     const QByteArray anna700 = "Record: 700 Anna\r\n700\r\n 1 \r\n";
     const QByteArray bruno900 = "Record: 900 Bruno\r\n900\r\n 3 \r\n";
     QTest::addRow("beside alone") << anna700 << QByteArray() << false << "Record: 700 Anna"
@@ -503,7 +400,7 @@ void TestRecordFile::bothCopiesRead() {
     QFETCH(bool, ownLater);
     QFETCH(QString, caption);
     QFETCH(QString, tag);
-    QFETCH(int, serie);
+    QFETCH(int, set);
     fixtures::ProgramFolder folder;
     QTemporaryDir user;
     const QString besidePath = folder.file("Record.dat");
@@ -524,7 +421,7 @@ void TestRecordFile::bothCopiesRead() {
     const RecordContents r = readRecordFiles({besidePath, ownPath});
     QCOMPARE(r.caption.value_or("<none>"), caption);
     QCOMPARE(r.tag.value_or("<none>"), tag);
-    QCOMPARE(int(r.serie.value_or(-1)), serie);
+    QCOMPARE(int(r.set.value_or(-1)), set);
     QCOMPARE(r.scoreText, tag);
 }
 

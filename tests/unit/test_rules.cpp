@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's rules: answer and explanation font sizes, verdicts, record comparison, captions.
+// The game's rules: answer and explanation font sizes, verdicts, record comparison, captions,
+// the rotation of the sets, the record label and the name a record keeps.
 #include <QtTest>
 
+#include "quiz/recordfile.h"
 #include "quiz/rules.h"
+#include "support/fixtures.h"
 
 class TestRules : public QObject {
     Q_OBJECT
@@ -16,6 +19,14 @@ private Q_SLOTS:
     void isNewRecord_data();
     void isNewRecord();
     void captions();
+    void nextSet_data();
+    void nextSet();
+    void labelVisible_data();
+    void labelVisible();
+    void recordName_data();
+    void recordName();
+    void newRecordCaption_data();
+    void newRecordCaption();
 };
 
 void TestRules::answerStyle_data() {
@@ -87,7 +98,7 @@ void TestRules::verdict() {
 }
 
 void TestRules::isNewRecord_data() {
-    QTest::addColumn<QString>("recordScoreText");
+    QTest::addColumn<QString>("recordScore");
     QTest::addColumn<int>("score");
     QTest::addColumn<bool>("newRecord");
     QTest::addRow("equal score") << "700" << 700 << false;
@@ -100,10 +111,10 @@ void TestRules::isNewRecord_data() {
 }
 
 void TestRules::isNewRecord() {
-    QFETCH(QString, recordScoreText);
+    QFETCH(QString, recordScore);
     QFETCH(int, score);
     QFETCH(bool, newRecord);
-    QCOMPARE(::isNewRecord(recordScoreText, score), newRecord);
+    QCOMPARE(::isNewRecord(recordScore, score), newRecord);
 }
 
 void TestRules::captions() {
@@ -114,6 +125,103 @@ void TestRules::captions() {
     QCOMPARE(questionTitle(10), QString("Domanda 10"));
     QCOMPARE(scoreCaption(0), QString("Punti: 0"));
     QCOMPARE(scoreCaption(700), QString("Punti: 700"));
+}
+
+void TestRules::nextSet_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("next");
+    QTest::addRow("1") << 1 << 2;
+    QTest::addRow("2") << 2 << 3;
+    QTest::addRow("3") << 3 << 4;
+    QTest::addRow("4") << 4 << 1;
+    QTest::addRow("0 at first start") << 0 << 1;
+    QTest::addRow("5 edited") << 5 << 1;
+    QTest::addRow("largest") << 32767 << 1;
+    QTest::addRow("negative raised") << -3 << -2;
+}
+
+void TestRules::nextSet() {
+    QFETCH(int, stored);
+    QFETCH(int, next);
+    QCOMPARE(int(::nextSet(qint16(stored))), next);
+}
+
+void TestRules::labelVisible_data() {
+    QTest::addColumn<QString>("scoreText");
+    QTest::addColumn<bool>("visible");
+    QTest::addRow("700") << "700" << true;
+    QTest::addRow("1") << "1" << false;
+    QTest::addRow("0") << "0" << false;
+    QTest::addRow("empty") << "" << false;
+    QTest::addRow("2") << "2" << true;
+    QTest::addRow("caption as score text") << "Record: 700 Giovanni" << false;
+}
+
+void TestRules::labelVisible() {
+    QFETCH(QString, scoreText);
+    QFETCH(bool, visible);
+    QCOMPARE(recordLabelVisible(scoreText), visible);
+}
+
+void TestRules::recordName_data() {
+    const QString eDecomposed = QString("e") + QChar(0x0301);
+    const QString qAcute = QString("q") + QChar(0x0301);  // has no composed form
+    const QString emoji = QString::fromUtf8("😀");
+    const QString family =
+        QString::fromUtf8("👨‍👩‍👧");  // three people joined: five code points
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addRow("shorter kept") << "Anna" << QByteArray("Anna");
+    QTest::addRow("exactly 16") << "ABCDEFGHIJKLMNOP" << QByteArray("ABCDEFGHIJKLMNOP");
+    QTest::addRow("20 cut to 16") << "ABCDEFGHIJKLMNOPQRST" << QByteArray("ABCDEFGHIJKLMNOP");
+    QTest::addRow("empty") << "" << QByteArray();
+    QTest::addRow("accents kept") << QString::fromUtf8("Niccolò €")
+                                  << QByteArray("Niccol\xF2 \x80");
+    QTest::addRow("composed after normalising")
+        << eDecomposed.repeated(20) << QByteArray(16, '\xE9');
+    QTest::addRow("a mark with no composed form")
+        << qAcute.repeated(10) << QByteArray("q?").repeated(8);
+    QTest::addRow("emoji") << "Anna " + emoji.repeated(20)
+                           << QByteArray("Anna ") + QByteArray(11, '?');
+    QTest::addRow("joined emoji") << family + "Bo" << QByteArray("?????Bo");
+    QTest::addRow("line breaks and separators")
+        << QString("A") + QChar(13) + QChar(10) + "B" + QChar(0x2028) + "C" + QChar(0x2029) + "D" +
+               QChar(0x85) + "E" + QChar(9) + "F"
+        << QByteArray("A  B C D E F");
+}
+
+void TestRules::recordName() {
+    // The label shows what the file stores, so the next start shows the same name.
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    const QString name = ::recordName(typed, 16);
+    QVERIFY(name.size() <= 16);
+    fixtures::ProgramFolder folder;
+    const QString path = folder.file("Record.dat");
+    const QString caption = ::newRecordCaption(700, typed);
+    QCOMPARE(caption, "Record: 700 " + name);
+    QVERIFY(writeRecordFile(path, caption, "700", 2));
+    QCOMPARE(folder.read("Record.dat"), "Record: 700 " + stored + "\r\n700\r\n 2 \r\n");
+    QCOMPARE(readRecordFile(path).caption.value_or("<none>"), caption);
+}
+
+void TestRules::newRecordCaption_data() {
+    QTest::addColumn<int>("score");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addRow("name") << 700 << "Giovanni"
+                          << "Record: 700 Giovanni";
+    QTest::addRow("empty name") << 700 << ""
+                                << "Record: 700 ";
+    QTest::addRow("commas kept") << 1000 << "Rossi, \"Gio\""
+                                 << "Record: 1000 Rossi, \"Gio\"";
+}
+
+void TestRules::newRecordCaption() {
+    QFETCH(int, score);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QCOMPARE(::newRecordCaption(score, name), caption);
 }
 
 QTEST_GUILESS_MAIN(TestRules)

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "gui/fonts.h"
 #include "platform/taskbar.h"
 #include "platform/webopener.h"
 #include "quiz/questionset.h"

@@ -4,7 +4,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
 #include <QGuiApplication>
 #include <QImageReader>
 
@@ -61,15 +60,6 @@ QIcon applicationIcon() {
     // One icon for every window, so its pictures are decoded once.
     static const QIcon icon = iconFromPictures("icon_%1.png", {16, 22, 32, 48, 64, 128, 256});
     return icon;
-}
-
-void installFontSubstitutes() {
-#ifndef Q_OS_WIN
-    QFont::insertSubstitution("Comic Sans MS", "Comic Neue");
-    QFont::insertSubstitution("Arial", "Liberation Sans");
-    QFont::insertSubstitution("Arial Black", "Lato Black");
-    QFont::insertSubstitution("Verdana", "DejaVu Sans");
-#endif
 }
 
 QImage readPictureFile(const QString& path) {

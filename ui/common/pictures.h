@@ -27,10 +27,6 @@ QIcon iconFromPictures(const QString& pattern, std::initializer_list<int> sizes)
 // match its contents is still read, by guessing.
 QImage decodePicture(const QByteArray& bytes, const QString& name);
 
-// Font names of the windows are the classic Windows ones; on systems without them
-// the look is kept by metric-compatible or similar substitutes.
-void installFontSubstitutes();
-
 // Pictures read from the data folder go through the guarded read: an ordinary file of
 // bounded size, or no picture at all (a pipe or a device must never stall the program).
 constexpr qint64 kMaxPictureFileSize = 32 * 1024 * 1024;

@@ -4,7 +4,7 @@
 #include <QAccessible>
 #include <QPainter>
 
-#include "ui/common/textlayout.h"
+#include "gui/textlayout.h"
 
 namespace {
 QString shownText(QString caption) { return caption.replace(QChar(13), QChar('\n')); }

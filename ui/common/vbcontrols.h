@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "ui/common/twips.h"
+#include "gui/twips.h"
 
 // A click as the windows count one: the left button pressed and then released over
 // the same control.

@@ -7,12 +7,12 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 
+#include "gui/form1geometry.h"
 #include "platform/messagebox.h"
 #include "platform/sound.h"
 #include "platform/webopener.h"
 #include "ui/about/frmabout.h"
 #include "ui/common/pictures.h"
-#include "ui/main/form1geometry.h"
 #include "ui/record/dialog.h"
 
 namespace {
@@ -76,7 +76,7 @@ void Form1::setCustomPointer() {
 // ---- Questions ----
 
 void Form1::NuovaDomanda() {
-    const NextStep next = engine_.NuovaDomanda();
+    const NextStep next = engine_.nextQuestion();
     if (const auto* over = std::get_if<GameOver>(&next))
         endOfGame(*over);
     else

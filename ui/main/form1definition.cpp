@@ -3,9 +3,9 @@
 // handlers, and its menus.
 #include <QMenuBar>
 
+#include "gui/form1geometry.h"
 #include "ui/common/pictures.h"
 #include "ui/main/form1.h"
-#include "ui/main/form1geometry.h"
 
 using namespace form1geometry;
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/form1geometry.h"
 #include "platform/windowframe.h"
 #include "ui/main/form1.h"
-#include "ui/main/form1geometry.h"
 
 using namespace form1geometry;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/common/textlayout.h"
+#include "gui/textlayout.h"
 
 #include <QImage>
 #include <QPainter>
