@@ -908,11 +908,10 @@ def scenario_latin1_folder(session, program):
     rec = Recorder(session)
     streams = StreamEvents(session)
     geo = run.geometry()
-    since = rec.frames()
+    mark = rec.mark()
     session.move(*geo.centre(geo.button(0)))
     wait_for("the click sound to end", lambda: streams.ended >= 1 and rec.quiet_for(0.05), timeout=5)
-    heard, length = heard_sound(session, rec, since, "Click1.wav", folder)
-    check(abs(heard - length) <= 0.005, f"the hover sounded {heard * 1000:.1f} ms, Click1.wav {length * 1000:.1f} ms")
+    heard_whole(rec, mark, os.path.join(folder.files, "Click1.wav"), "the hover's Click1.wav")
     rec.stop()
     session.screenshot("main-window")
 
