@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QPainter>
+#include <QStyle>
 
 #include "ui/common/textlayout.h"
 
@@ -30,13 +31,55 @@ void VbLabel::setCaption(const QString& caption) {
     }
 }
 
+void VbLabel::setKeepsDrawing(bool on) {
+    keepsDrawing_ = on;
+    drawing_ = QPixmap();
+    update();
+}
+
+VbLabel::DrawingKey VbLabel::drawingKey() const {
+    return {text(),
+            font(),
+            palette().color(foregroundRole()),
+            static_cast<int>(alignment()),
+            size(),
+            devicePixelRatioF()};
+}
+
 void VbLabel::paintEvent(QPaintEvent* event) {
+    if (keepsDrawing_) {
+        const DrawingKey key = drawingKey();
+        if (drawing_.isNull() || !(key == drawingKey_)) {
+            drawing_ = QPixmap(size() * key.ratio);
+            drawing_.setDevicePixelRatio(key.ratio);
+            drawing_.fill(Qt::transparent);
+            QPainter p(&drawing_);
+            p.setFont(font());
+            drawText(p);
+            drawingKey_ = key;
+        }
+        // Only the part to be painted is drawn: the painter clips to it.
+        QPainter(this).drawPixmap(0, 0, drawing_);
+        return;
+    }
     if (!wordWrap()) {
         QLabel::paintEvent(event);
         return;
     }
-    // QLabel keeps a word longer than the line whole and cuts it off at the edge.
     QPainter p(this);
+    drawText(p);
+}
+
+void VbLabel::drawText(QPainter& p) const {
+    if (!wordWrap()) {
+        // As QLabel draws a plain text.
+        style()->drawItemText(
+            &p, contentsRect(),
+            QStyle::visualAlignment(layoutDirection(), alignment()) | Qt::TextForceLeftToRight,
+            palette(), isEnabled(), text(), foregroundRole());
+        return;
+    }
+    // QLabel keeps a word longer than the line whole and cuts it off at the edge.
     p.setFont(font());
     p.setPen(palette().color(foregroundRole()));
     p.drawText(QRectF(contentsRect()), text(), labelTextOption(alignment()));

@@ -104,12 +104,33 @@ public:
     enum class AutoSizeAnchor { Left, Centre };
     void setAutoSize(bool on, AutoSizeAnchor anchor = AutoSizeAnchor::Left);
     int heightForWidth(int width) const override;
+    // Keeps the label's drawing as a picture and paints from it, for a label that moves
+    // on: text is laid out once, not at every step.
+    void setKeepsDrawing(bool on);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void fit();
+    void drawText(QPainter& p) const;
+    // What the kept drawing shows: when any of it changes, the label is drawn anew.
+    struct DrawingKey {
+        QString text;
+        QFont font;
+        QColor color;
+        int alignment = 0;
+        QSize size;
+        qreal ratio = 0;
+        bool operator==(const DrawingKey& o) const {
+            return text == o.text && font == o.font && color == o.color &&
+                   alignment == o.alignment && size == o.size && ratio == o.ratio;
+        }
+    };
+    DrawingKey drawingKey() const;
+    bool keepsDrawing_ = false;
+    QPixmap drawing_;
+    DrawingKey drawingKey_;
     QString caption_;
     QString family_;
     float fontSize_ = 8.25f;
