@@ -71,7 +71,7 @@ private Q_SLOTS:
         QCOMPARE(splash.windowTitle(), QString("TemplateShape"));
         QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(!splash.testAttribute(Qt::WA_DeleteOnClose));
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const QRect g = splash.geometry();
         QVERIFY(qAbs((g.left() - screen.left()) - (screen.right() - g.right())) <= 1);
         QVERIFY(qAbs((g.top() - screen.top()) - (screen.bottom() - g.bottom())) <= 1);

@@ -13,6 +13,7 @@
 
 #include "platform/taskbar.h"
 #include "platform/webopener.h"
+#include "platform/windowframe.h"
 #include "quiz/questionset.h"
 #include "ui/common/pictures.h"
 #include "version.h"
@@ -90,12 +91,7 @@ frmAbout::frmAbout(QWidget* mainWindow, const Services& services)
     QFont windowFont("Verdana");
     windowFont.setPixelSize(pointsToPixels(8.25));
     setFont(windowFont);
-    const QSize client(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
-    setFixedSize(client);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, client,
-                                 screen->availableGeometry())
-                 .topLeft());
+    setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
 
     imgTitle = new VbImage(this);
     imgTitle->setTwips(0, 0, 1155, 1125);
@@ -176,6 +172,18 @@ frmAbout::frmAbout(QWidget* mainWindow, const Services& services)
     connect(Timer1, &QTimer::timeout, this, &frmAbout::ticksElapsed);
 
     Form_Load();
+    centreOnScreen();
+}
+
+// In the middle of the whole screen, the window manager's frame counted: it is asked for
+// the frame before the window is shown, and the client area placed inside it.
+void frmAbout::centreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QMargins frame = expectedFrame(this);
+    const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size().grownBy(frame),
+                                            screen->geometry());
+    setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size()));
 }
 
 void frmAbout::Form_Load() {

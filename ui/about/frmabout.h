@@ -48,6 +48,7 @@ protected:
 private:
     void Form_Load();
     void closeWindow();
+    void centreOnScreen();
     void startTicks();
     void ticksElapsed();
 

@@ -38,9 +38,9 @@ frmAvvio::frmAvvio(const Services& services, LoadFault fault)
     setPalette(pal);
     setAutoFillBackground(true);
     setFixedSize(kWidth, kHeight);
+    // In the middle of the whole screen, not of the part that panels leave free.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                 screen->availableGeometry())
+        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->geometry())
                  .topLeft());
 
     Timer1 = new QTimer(this);
