@@ -265,13 +265,7 @@ private Q_SLOTS:
     }
 
     void homePageOpensSiteAndStaysOpen() {
-        QImage hand(32, 32, QImage::Format_ARGB32);
-        hand.fill(Qt::black);
-        QVERIFY(hand.save(env->folder.file("Indica.ico"), "ICO"));
-
         QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
-        QCOMPARE(about->lblHomePage->cursor().shape(), Qt::BitmapCursor);
-        QCOMPARE(about->lblHomePage->cursor().hotSpot(), QPoint(10, 1));
         QTest::mouseClick(about->lblHomePage, Qt::LeftButton, {},
                           about->lblHomePage->rect().center());
         QCOMPARE(env->web.opened, QList<QUrl>{makerHomePage()});
@@ -283,9 +277,31 @@ private Q_SLOTS:
         about->close();
     }
 
-    void missingPointerLeavesDefault() {
+    // The home page's pointer is the window's own pointing hand, the one the program ships
+    // as Files/Indica.ico, whatever the data folder holds in its place.
+    void homePagePointerIsTheWindowsOwn_data() {
+        QTest::addColumn<QString>("inDataFolder");
+        QTest::addRow("the shipped pointer") << "shipped";
+        QTest::addRow("no pointer file") << "missing";
+        QTest::addRow("another picture") << "black square";
+    }
+    void homePagePointerIsTheWindowsOwn() {
+        QFETCH(QString, inDataFolder);
+        if (inDataFolder == "shipped") env->folder.copyShipped({"Indica.ico"});
+        if (inDataFolder == "black square") {
+            QImage square(32, 32, QImage::Format_ARGB32);
+            square.fill(Qt::black);
+            QVERIFY(square.save(env->folder.file("Indica.ico"), "ICO"));
+        }
+        QImage shipped(fixtures::sourceDir() + "/Files/Indica.ico");
+        QVERIFY(!shipped.isNull());
+        shipped = shipped.convertToFormat(QImage::Format_ARGB32);
+
         QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
-        QVERIFY(!about->lblHomePage->testAttribute(Qt::WA_SetCursor));
+        const QCursor pointer = about->lblHomePage->cursor();
+        QCOMPARE(pointer.shape(), Qt::BitmapCursor);
+        QCOMPARE(pointer.hotSpot(), QPoint(10, 1));
+        QCOMPARE(pointer.pixmap().toImage().convertToFormat(QImage::Format_ARGB32), shipped);
         about->close();
     }
 };

@@ -14,7 +14,6 @@
 #include "platform/taskbar.h"
 #include "platform/webopener.h"
 #include "platform/windowframe.h"
-#include "quiz/questionset.h"
 #include "ui/common/pictures.h"
 #include "version.h"
 
@@ -148,10 +147,7 @@ frmAbout::frmAbout(QWidget* mainWindow, const Services& services)
     lblHomePage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblHomePage->setAutoSize(true);
     lblHomePage->setCaption(makerHomePage().toString());
-    if (const auto hand = loadPointer(
-            services_.folders ? dataFilePath(services_.folders->dataFolder(), "Indica.ico")
-                              : QString()))
-        lblHomePage->setCursor(*hand);
+    lblHomePage->setCursor(pointingHand());
 
     // The credits move on every few milliseconds; their texts are laid out once.
     for (VbLabel* label : {lblDescription, lblCopyright, lblHomePageCap, lblHomePage})
