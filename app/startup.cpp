@@ -7,6 +7,9 @@
 #include <QTranslator>
 #include <cstdlib>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/messagebox.h"
 #include "platform/services.h"
@@ -47,6 +50,13 @@ SingleInstance* theInstance = nullptr;
 }  // namespace
 
 int runProgram(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Pictures come and go: the splash's, the explanation panel's while it shows. Blocks of
+    // their size go back to the system when freed; left to itself, the C library raises
+    // this threshold after the first such block is freed and keeps the later ones in its
+    // heaps, in the memory the program holds.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName("stellaro");
     QApplication::setApplicationVersion(QString::fromLatin1(appversion::text));

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "ui/common/pictures.h"
 #include "ui/common/textlayout.h"
 
 namespace {
@@ -134,7 +135,15 @@ VbImage::VbImage(QWidget* parent, bool stretch) : VbControl<QLabel>(parent), str
     setScaledContents(stretch);
 }
 
+QPixmap VbImage::Picture() const { return onDemand_.isEmpty() ? picture_ : loadPicture(onDemand_); }
+
+void VbImage::setPictureOnDemand(const QString& name) {
+    setPicture(QPixmap());
+    onDemand_ = name;
+}
+
 void VbImage::setPicture(const QPixmap& picture) {
+    onDemand_.clear();
     picture_ = picture;
     setPixmap(picture);
     if (!stretch_ && !picture.isNull()) {
@@ -169,9 +178,25 @@ VbPictureBox::VbPictureBox(QWidget* parent, QColor back) : VbControl<QWidget>(pa
     setAttribute(Qt::WA_OpaquePaintEvent, back_.alpha() == 255);
 }
 
-void VbPictureBox::setPicture(const QPixmap& picture) {
-    picture_ = picture;
+QPixmap VbPictureBox::Picture() const {
+    if (!picture_.isNull() || !holder_) return picture_;
+    return holder_->Picture();
+}
+
+void VbPictureBox::setPicture(const VbImage* holder) {
+    holder_ = holder;
+    picture_ = holder_ && isVisible() ? holder_->Picture() : QPixmap();
     update();
+}
+
+void VbPictureBox::showEvent(QShowEvent* event) {
+    VbControl<QWidget>::showEvent(event);
+    if (holder_ && picture_.isNull()) picture_ = holder_->Picture();
+}
+
+void VbPictureBox::hideEvent(QHideEvent* event) {
+    VbControl<QWidget>::hideEvent(event);
+    picture_ = QPixmap();
 }
 
 void VbPictureBox::paintEvent(QPaintEvent*) {

@@ -144,11 +144,16 @@ private:
 class VbImage : public VbControl<QLabel> {
 public:
     explicit VbImage(QWidget* parent, bool stretch = false);
-    const QPixmap& Picture() const { return picture_; }
+    QPixmap Picture() const;
     void setPicture(const QPixmap& picture);
+    // For a hidden holder of a picture that other controls show now and then: it keeps
+    // only the name of the compiled-in picture, and Picture() decodes it at every call,
+    // so the picture is decoded only while a control shows it.
+    void setPictureOnDemand(const QString& name);
 
 private:
     QPixmap picture_;
+    QString onDemand_;
     bool stretch_;
 };
 
@@ -169,13 +174,19 @@ private:
 class VbPictureBox : public VbControl<QWidget> {
 public:
     explicit VbPictureBox(QWidget* parent, QColor back = Qt::white);
-    const QPixmap& Picture() const { return picture_; }
-    void setPicture(const QPixmap& picture);
+    // The picture it shows, or would show once it is on screen.
+    QPixmap Picture() const;
+    // Shows the picture of a holder: it is taken from the holder whenever the box comes
+    // on screen, and let go while the box is not on screen.
+    void setPicture(const VbImage* holder);
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    const VbImage* holder_ = nullptr;
     QPixmap picture_;
     QColor back_;
 };

@@ -122,7 +122,7 @@ void Form1::Label1_Click(int index) {
     Label3->setCaption(judged->explanation);
     if (judged->explanationPoints)
         Label3->setFontSize(static_cast<float>(*judged->explanationPoints));
-    Picture1->setPicture(Image3->Picture());
+    Picture1->setPicture(Image3);
     describePanel();
     Picture1->show();
     Picture1->raise();
@@ -200,7 +200,7 @@ void Form1::Label4_MouseMove() {
     if (!Label4->Tag.isEmpty()) return;
     Label4->Tag = "1";
     play("Click2.wav");
-    Picture1->setPicture(Image4->Picture());
+    Picture1->setPicture(Image4);
 }
 
 void Form1::AzzeraEvidenziazioni() {
@@ -209,7 +209,7 @@ void Form1::AzzeraEvidenziazioni() {
         button->Tag.clear();
     }
     if (Label4->Tag == "1") {
-        Picture1->setPicture(Image3->Picture());
+        Picture1->setPicture(Image3);
         Label4->Tag.clear();
     }
 }
