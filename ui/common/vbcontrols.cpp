@@ -183,9 +183,12 @@ QPixmap VbPictureBox::Picture() const {
     return holder_->Picture();
 }
 
-void VbPictureBox::setPicture(const VbImage* holder) {
+void VbPictureBox::setPicture(const VbImage* holder, const QPixmap& picture) {
     holder_ = holder;
-    picture_ = holder_ && isVisible() ? holder_->Picture() : QPixmap();
+    if (!holder_ || !isVisible())
+        picture_ = QPixmap();
+    else
+        picture_ = picture.isNull() ? holder_->Picture() : picture;
     update();
 }
 

@@ -177,8 +177,9 @@ public:
     // The picture it shows, or would show once it is on screen.
     QPixmap Picture() const;
     // Shows the picture of a holder: it is taken from the holder whenever the box comes
-    // on screen, and let go while the box is not on screen.
-    void setPicture(const VbImage* holder);
+    // on screen, and let go while the box is not on screen. `picture` is the holder's
+    // picture when the caller has it at hand already.
+    void setPicture(const VbImage* holder, const QPixmap& picture = QPixmap());
 
 protected:
     void paintEvent(QPaintEvent*) override;

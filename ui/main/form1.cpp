@@ -199,8 +199,10 @@ void Form1::Pulsante1_MouseMove(int index) { answerHover(index); }
 void Form1::Label4_MouseMove() {
     if (!Label4->Tag.isEmpty()) return;
     Label4->Tag = "1";
+    // Decoded before the click sounds, so that the lit arrow shows as soon as it has.
+    const QPixmap lit = Image4->Picture();
     play("Click2.wav");
-    Picture1->setPicture(Image4);
+    Picture1->setPicture(Image4, lit);
 }
 
 void Form1::AzzeraEvidenziazioni() {
