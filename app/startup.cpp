@@ -10,6 +10,9 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "gui/fonts.h"
 #include "platform/messagebox.h"
@@ -97,6 +100,13 @@ private:
 }  // namespace
 
 int runProgram(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Pictures come and go: the splash's, the explanation panel's while it shows. Blocks of
+    // their size go back to the system when freed; left to itself, the C library raises
+    // this threshold after the first such block is freed and keeps the later ones in its
+    // heaps, in the memory the program holds.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     DisplayMessages displayMessages;
     QApplication app(argc, argv);
     displayMessages.release();

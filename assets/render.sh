@@ -91,9 +91,11 @@ icon = image.sub(lambda m: '<g transform="%s">%s</g>' % (m.group(1), inner.strip
 open(out_path, "w", encoding="utf-8").write(icon)
 EOF
 
-# Pointer for the answers and the continue hotspot: 32 x 32, fingertip at (10, 1).
+# Pointer for the answers and the continue hotspot: 32 x 32, fingertip at (10, 1); the
+# information window's home page link has the same hand among the program's own pictures.
 svg indica 32 32 "$tmp/indica.png"
 im "$tmp/indica.png" "$files/Indica.ico"
+im "$tmp/indica.png" $IMPNG "$out/indica.png"
 
 # Splash, with real per-pixel transparency.
 svg splash 522 574 "$files/splash.png"

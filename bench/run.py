@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Speed and cost of the game beside a bare Qt Widgets window, on a private Xvfb.
+"""Speed and cost of the game beside bare Qt Widgets windows, on a private Xvfb.
 
-Run through bench/run.sh, which builds the programs first. Each round starts the bare
-window and the game once and measures:
+Run through bench/run.sh, which builds the programs first. Each round starts the two
+bare windows (an empty one, and one with a menu bar like the game's) and the game once
+and measures:
 
   start-up      exec -> window mapped (bare); exec -> splash mapped and splash unmapped
                 -> main window mapped (game), from the server's MapNotify/UnmapNotify
                 events as bench/xwatch receives them (microsecond clock).
-  processor     utime + stime from /proc/PID/stat (clock ticks, 10 ms each) over the
-                splash's time on screen, ten idle seconds on a question, and ten
-                seconds with the about window open and its credits scrolling.
+  processor     the scheduler's processor time of the program's threads, in
+                nanoseconds (/proc/PID/task/*/schedstat), over the splash's time on
+                screen, over the splash's last second (its wait alone: the main window
+                loads in its first tenth of a second), ten idle seconds on a question,
+                and ten seconds with the about window open and its credits scrolling.
   memory        VmRSS one second after the (main) window is mapped and, in the rounds
                 with sound, one second after the first answer's sounds; the shared
                 libraries mapped at those moments, from /proc/PID/maps.
@@ -36,9 +39,9 @@ import threading
 import time
 import wave
 
-CLK_TCK = os.sysconf("SC_CLK_TCK")
 MAIN_TITLE = "Stellaro"
 BARE_TITLE = "Bare window"
+BARE_MENUS_TITLE = "Bare window with menus"
 ABOUT_TITLE = "Informazioni"
 
 # Places in the main window, in pixels from its top-left corner, for the window's
@@ -112,8 +115,8 @@ class Session:
 class Watched:
     """A program started by xwatch, with the stream of its windows' map events."""
 
-    def __init__(self, session, xwatch, program):
-        self.proc = subprocess.Popen([xwatch, "launch", program], env=session.env,
+    def __init__(self, session, xwatch, program, *args):
+        self.proc = subprocess.Popen([xwatch, "launch", program, *args], env=session.env,
                                      stdout=subprocess.PIPE, text=True, bufsize=1)
         session.pids.append(self.proc)
         self.events = queue.Queue()
@@ -125,9 +128,10 @@ class Watched:
 
     def _read(self):
         for line in self.proc.stdout:
-            kind, ms, window, ticks, x, y, w, h, *name = line.split(" ")
-            self.events.put(dict(kind=kind, ms=float(ms), window=window, ticks=int(ticks),
-                                 x=int(x), y=int(y), w=int(w), h=int(h), name=" ".join(name).strip()))
+            kind, ms, window, ticks, ns, x, y, w, h, *name = line.split(" ")
+            self.events.put(dict(kind=kind, ms=float(ms), window=window, ticks=int(ticks), ns=int(ns),
+                                 x=int(x), y=int(y), w=int(w), h=int(h), name=" ".join(name).strip(),
+                                 seen=time.monotonic()))
 
     def next_event(self, timeout=15):
         try:
@@ -141,10 +145,35 @@ class Watched:
             if e["kind"] == "map" and e["name"] == title:
                 return e
 
-    def ticks(self):
-        with open("/proc/%d/stat" % self.pid) as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        return int(fields[11]) + int(fields[12])
+    def cpu_ns(self):
+        """Processor time of the program's threads alive now, in nanoseconds."""
+        total = 0
+        task = "/proc/%d/task" % self.pid
+        for tid in os.listdir(task):
+            try:
+                with open("%s/%s/schedstat" % (task, tid)) as f:
+                    total += int(f.read().split()[0])
+            except (OSError, ValueError, IndexError):
+                pass  # a thread that has just ended
+        return total
+
+    def sample_cpu(self, every=0.01):
+        """Starts noting (time, processor time) every `every` seconds in self.samples."""
+        self.samples = []
+        self.sampling = True
+
+        def sample():
+            while self.sampling:
+                try:
+                    self.samples.append((time.monotonic(), self.cpu_ns()))
+                except OSError:
+                    return
+                time.sleep(every)
+        threading.Thread(target=sample, daemon=True).start()
+
+    def cpu_ns_at(self, moment):
+        """The sampled processor time nearest to `moment` (time.monotonic())."""
+        return min(self.samples, key=lambda s: abs(s[0] - moment))[1]
 
     def libraries(self):
         """The file names of the shared libraries mapped into the program."""
@@ -186,10 +215,10 @@ def move(session, tools, x, y):
 
 def cpu_share(watched, seconds):
     """Processor time over the next `seconds`, as a share of one core."""
-    t0, c0 = time.monotonic(), watched.ticks()
+    t0, c0 = time.monotonic(), watched.cpu_ns()
     time.sleep(seconds)
-    t1, c1 = time.monotonic(), watched.ticks()
-    return (c1 - c0) / CLK_TCK / (t1 - t0)
+    t1, c1 = time.monotonic(), watched.cpu_ns()
+    return (c1 - c0) / 1e9 / (t1 - t0)
 
 
 def answer_latency(session, tools, origin):
@@ -229,10 +258,10 @@ def wav_seconds(path):
         return w.getnframes() / w.getframerate()
 
 
-def bare_round(session, tools):
-    w = Watched(session, tools["xwatch"], tools["bare"])
+def bare_round(session, tools, menus=False):
+    w = Watched(session, tools["xwatch"], tools["bare"], *(["menus"] if menus else []))
     try:
-        e = w.wait_map(BARE_TITLE)
+        e = w.wait_map(BARE_MENUS_TITLE if menus else BARE_TITLE)
         time.sleep(1.0)
         return dict(map_ms=e["ms"], rss=w.rss_kib(), libs=w.libraries())
     finally:
@@ -244,6 +273,7 @@ def game_round(session, tools, answers, full=True):
     w = Watched(session, tools["xwatch"], tools["game"])
     try:
         splash = w.next_event()
+        w.sample_cpu()  # from the splash on: the start-up figures are taken without it
         if splash["kind"] != "map" or splash["name"] == "Attenzione":
             raise RuntimeError("the splash did not show first: %s" % splash)
         while True:
@@ -252,8 +282,10 @@ def game_round(session, tools, answers, full=True):
                 gone = e
                 break
         main = w.wait_map(MAIN_TITLE)
+        w.sampling = False
         r = dict(splash_map=splash["ms"], splash_unmap=gone["ms"], main_map=main["ms"],
-                 splash_cpu=(gone["ticks"] - splash["ticks"]) / CLK_TCK / ((gone["ms"] - splash["ms"]) / 1e3))
+                 splash_cpu=(gone["ns"] - splash["ns"]) / 1e9 / ((gone["ms"] - splash["ms"]) / 1e3),
+                 splash_wait_cpu=(gone["ns"] - w.cpu_ns_at(gone["seen"] - 1.0)) / 1e9)
         time.sleep(1.0)
         r["rss"] = w.rss_kib()
         r["libs"] = w.libraries()
@@ -311,14 +343,16 @@ def main():
 
     load_before = os.getloadavg()
     session = Session(work)
-    bare, game, sound = [], [], []
+    bare, menus, game, sound = [], [], [], []
     try:
         print("warming up (one uncounted start of each)...", file=sys.stderr)
         bare_round(session, tools)
+        bare_round(session, tools, menus=True)
         game_round(session, tools, answers=1, full=False)
         for i in range(args.rounds):
             print("round %d of %d..." % (i + 1, args.rounds), file=sys.stderr)
             bare.append(bare_round(session, tools))
+            menus.append(bare_round(session, tools, menus=True))
             game.append(game_round(session, tools, args.answers))
         if args.sound_rounds and shutil.which("pulseaudio") and session.start_sound():
             for i in range(args.sound_rounds):
@@ -330,70 +364,79 @@ def main():
     load_after = os.getloadavg()
 
     m = lambda rows, key: median([r[key] for r in rows])
-    bare_map = m(bare, "map_ms")
+    bare_map, menus_map = m(bare, "map_ms"), m(menus, "map_ms")
     splash_map = m(game, "splash_map")
     splash_to_main = median([r["main_map"] - r["splash_unmap"] for r in game])
     startup = median([r["splash_map"] + r["main_map"] - r["splash_unmap"] for r in game])
     on_screen = median([r["splash_unmap"] - r["splash_map"] for r in game])
-    bare_rss, game_rss = m(bare, "rss") / 1024, m(game, "rss") / 1024
+    bare_rss, menus_rss, game_rss = m(bare, "rss") / 1024, m(menus, "rss") / 1024, m(game, "rss") / 1024
     lat = [l[0] for r in game for l in r["latency"]]
     res = median([l[1] for r in game for l in r["latency"]])
     # With sound: a right answer plays Si.wav, a wrong one No.wav; take its length off.
     over = [l[0] - 1e3 * (si if l[2] else no) for r in sound for l in r["latency"]]
     sound_res = median([l[1] for r in sound for l in r["latency"]])
+    ms = lambda v: "%.1f ms" % v
+    mib = lambda v: "%.1f MiB" % v
+    share = lambda v: "%.2f %%" % (100 * v)
+    ratio = lambda a, b: "%.2fx" % (a / b)
 
+    # measure, empty window, window with menus, game, ratio, goal
     rows = [
-        ("start-up: exec -> first window mapped (bare: its window, game: the splash)", "%.1f ms" % bare_map,
-         "%.1f ms" % splash_map, "%.2fx" % (splash_map / bare_map), "<= 1.25x"),
-        ("start-up: splash unmapped -> main window mapped", "", "%.1f ms" % splash_to_main, "", ""),
-        ("start-up less the splash's time on screen", "%.1f ms" % bare_map, "%.1f ms" % startup,
-         "%.2fx" % (startup / bare_map), "<= 1.25x"),
-        ("splash on screen (map -> unmap)", "", "%.0f ms" % on_screen, "", "101 x 20 ms"),
-        ("processor, splash's wait", "", "%.2f %%" % (100 * m(game, "splash_cpu")), "", "< 2 %"),
-        ("processor, idle on a question, 10 s", "", "%.2f %%" % (100 * m(game, "idle_cpu")), "", "0"),
-        ("processor, about window scrolling, 10 s", "", "%.2f %%" % (100 * m(game, "about_cpu")), "", "< 3 %"),
-        ("resident memory 1 s after start-up (VmRSS)", "%.1f MiB" % bare_rss, "%.1f MiB" % game_rss,
-         "%.2fx" % (game_rss / bare_rss), "<= 1.3x"),
+        ("start-up: exec -> first window mapped (bare: its window, game: the splash; ratio to the empty window)",
+         ms(bare_map), ms(menus_map), ms(splash_map), ratio(splash_map, bare_map), "<= 1.25x"),
+        ("start-up: splash unmapped -> main window mapped", "", "", ms(splash_to_main), "", ""),
+        ("start-up less the splash's time on screen (ratio to the empty window)", ms(bare_map), ms(menus_map),
+         ms(startup), ratio(startup, bare_map), "<= 1.25x"),
+        ("splash on screen (map -> unmap)", "", "", "%.0f ms" % on_screen, "", "20 ms + 2 s"),
+        ("processor, splash on screen, the main window's load included", "", "", share(m(game, "splash_cpu")),
+         "", "< 2 %"),
+        ("processor, splash's wait: its last second on screen", "", "", share(m(game, "splash_wait_cpu")), "",
+         "<= 0.5 %"),
+        ("processor, idle on a question, 10 s", "", "", share(m(game, "idle_cpu")), "", "0"),
+        ("processor, about window scrolling, 10 s", "", "", share(m(game, "about_cpu")), "", "<= 1.5 %"),
+        ("resident memory 1 s after start-up (VmRSS), ratio to the window with menus", mib(bare_rss),
+         mib(menus_rss), mib(game_rss), ratio(game_rss, menus_rss), "<= 1.15x"),
+        ("  same, ratio to the empty window", "", "", "", ratio(game_rss, bare_rss), "<= 1.3x"),
     ]
     if sound:
         sound_rss = m(sound, "rss_sound") / 1024
-        rows.append(("resident memory 1 s after the first sounds (VmRSS)", "%.1f MiB" % bare_rss,
-                     "%.1f MiB" % sound_rss, "%.2fx" % (sound_rss / bare_rss), "<= 1.3x"))
+        rows += [("resident memory 1 s after the first sounds (VmRSS), ratio to the window with menus",
+                  mib(bare_rss), mib(menus_rss), mib(sound_rss), ratio(sound_rss, menus_rss), "<= 1.15x"),
+                 ("  same, ratio to the empty window", "", "", "", ratio(sound_rss, bare_rss), "<= 1.3x")]
     rows += [
-        ("shared libraries mapped 1 s after start-up", "%d" % len(bare[0]["libs"]), "%d" % len(game[0]["libs"]),
-         "", ""),
+        ("shared libraries mapped 1 s after start-up", "%d" % len(bare[0]["libs"]), "%d" % len(menus[0]["libs"]),
+         "%d" % len(game[0]["libs"]), "", ""),
     ]
     if sound:
-        rows.append(("shared libraries mapped after the first sounds", "", "%d" % len(sound[0]["libs_sound"]),
+        rows.append(("shared libraries mapped after the first sounds", "", "", "%d" % len(sound[0]["libs_sound"]),
                      "", ""))
     rows += [
-        ("answer click -> panel on screen, no sound server", "", "%.1f ms" % median(lat), "", "<= 16 ms"),
-        ("  same, slowest of %d" % len(lat), "", "%.1f ms" % max(lat), "", ""),
-        ("  resolution (one read of the screen patch)", "", "%.2f ms" % res, "", ""),
+        ("answer click -> panel on screen, no sound server", "", "", ms(median(lat)), "", "<= 16 ms"),
+        ("  same, slowest of %d" % len(lat), "", "", ms(max(lat)), "", ""),
+        ("  resolution (one read of the screen patch)", "", "", "%.2f ms" % res, "", ""),
     ]
     if over:
-        rows += [("answer click -> panel, with sound, less the sound", "", "%.1f ms" % median(over), "",
-                  "<= 16 ms"),
-                 ("  same, slowest of %d" % len(over), "", "%.1f ms" % max(over), "", ""),
-                 ("  resolution", "", "%.2f ms" % sound_res, "", "")]
+        rows += [("answer click -> panel, with sound, less the sound", "", "", ms(median(over)), "", "<= 16 ms"),
+                 ("  same, slowest of %d" % len(over), "", "", ms(max(over)), "", ""),
+                 ("  resolution", "", "", "%.2f ms" % sound_res, "", "")]
     else:
-        rows.append(("answer with sound", "", "not run (no sound server)", "", ""))
+        rows.append(("answer with sound", "", "", "not run (no sound server)", "", ""))
 
     print()
     print("Medians of %d rounds (%d with sound); load average %.2f before, %.2f after; %d cores."
           % (len(game), len(sound), load_before[0], load_after[0], os.cpu_count()))
-    print("Processor shares are of one core; /proc counts in ticks of %d ms." % (1000 // CLK_TCK))
+    print("Processor shares are of one core, from the scheduler's counts in nanoseconds.")
     print()
-    head = ("measure", "bare window", "game", "ratio", "goal")
-    widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(5)]
+    head = ("measure", "empty window", "window with menus", "game", "ratio", "goal")
+    widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(len(head))]
     line = lambda r: "| " + " | ".join(str(c).ljust(widths[i]) for i, c in enumerate(r)) + " |"
     print(line(head))
     print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
     for r in rows:
         print(line(r))
     print()
-    game_only = sorted(game[0]["libs"] - bare[0]["libs"])
-    print("Libraries the game maps 1 s after start-up beyond the bare window's (%d): %s"
+    game_only = sorted(game[0]["libs"] - menus[0]["libs"])
+    print("Libraries the game maps 1 s after start-up beyond the window with menus' (%d): %s"
           % (len(game_only), " ".join(game_only)))
     if sound:
         added = sorted(sound[0]["libs_sound"] - sound[0]["libs"])

@@ -5,10 +5,11 @@
 //       Watches the root window for top-level windows being mapped and unmapped,
 //       then starts PROGRAM. Prints one line per event, to stdout:
 //         start PID
-//         map|unmap MS WINDOW TICKS X Y W H NAME
+//         map|unmap MS WINDOW TICKS NS X Y W H NAME
 //       MS is the time since just before the fork, in milliseconds; TICKS is the
-//       program's processor time (utime + stime, clock ticks) read from /proc at that
-//       moment. The events come from the server as it maps the window, so their time
+//       program's processor time (utime + stime, clock ticks) and NS the same time in
+//       nanoseconds (the scheduler's count of its threads alive then), read from /proc
+//       at that moment. The events come from the server as it maps the window, so their time
 //       is exact to the scheduling of this process (microseconds when idle).
 //       Runs until the program ends (or this process is killed).
 //
@@ -25,6 +26,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dirent.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -59,6 +61,30 @@ static long cpuTicks(pid_t pid) {
     if (sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2)
         return -1;
     return (long)(utime + stime);
+}
+
+// The processor time of the program's threads, in nanoseconds, from the scheduler's
+// statistics: the clock ticks of /proc/PID/stat are 10 ms, too coarse for a program that
+// is mostly asleep. Threads that have ended are not counted.
+static long long cpuNs(pid_t pid) {
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
+    DIR* tasks = opendir(path);
+    if (!tasks) return -1;
+    long long total = 0;
+    struct dirent* t;
+    while ((t = readdir(tasks)) != NULL) {
+        if (t->d_name[0] == '.') continue;
+        char stat[128];
+        snprintf(stat, sizeof stat, "/proc/%d/task/%s/schedstat", (int)pid, t->d_name);
+        FILE* f = fopen(stat, "r");
+        if (!f) continue;
+        long long ns = 0;
+        if (fscanf(f, "%lld", &ns) == 1) total += ns;
+        fclose(f);
+    }
+    closedir(tasks);
+    return total;
 }
 
 static void windowName(Display* d, Window w, char* out, size_t size) {
@@ -116,6 +142,7 @@ static int launch(char** argv) {
             XNextEvent(d, &e);
             const double t = nowMs() - t0;
             const long ticks = cpuTicks(pid);
+            const long long ns = cpuNs(pid);
             Window w;
             const char* kind;
             if (e.type == MapNotify) {
@@ -132,8 +159,8 @@ static int launch(char** argv) {
             XWindowAttributes a;
             memset(&a, 0, sizeof a);
             XGetWindowAttributes(d, w, &a);
-            printf("%s %.3f 0x%lx %ld %d %d %d %d %s\n", kind, t, (unsigned long)w, ticks, a.x, a.y,
-                   a.width, a.height, name);
+            printf("%s %.3f 0x%lx %ld %lld %d %d %d %d %s\n", kind, t, (unsigned long)w, ticks, ns,
+                   a.x, a.y, a.width, a.height, name);
             fflush(stdout);
         }
         int status;

@@ -55,10 +55,38 @@ QPoint clientOnScreen(const QWidget* w) {
     return QPoint(x.captured(1).toInt(), y.captured(1).toInt());
 }
 
+// The frame the window manager says it put round the window (left, top, right, bottom).
+QMargins frameOnScreen(const QWidget* w) {
+    const auto ext =
+        QRegularExpression("= (\\d+), (\\d+), (\\d+), (\\d+)")
+            .match(run("xprop", {"-id", QString::number(w->winId()), "_NET_FRAME_EXTENTS"}));
+    if (!ext.hasMatch()) return QMargins(-1, -1, -1, -1);
+    return QMargins(ext.captured(1).toInt(), ext.captured(3).toInt(), ext.captured(2).toInt(),
+                    ext.captured(4).toInt());
+}
+
+// The window with its frame, where the X server has them.
+QRect outerRectOnScreen(const QWidget* w) {
+    const QMargins frame = frameOnScreen(w);
+    return QRect(clientOnScreen(w), w->size()).marginsAdded(frame);
+}
+
 // Waits until the window manager has framed the window and Qt knows the frame.
 bool framed(const QWidget* w) {
     return QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, 5000);
 }
+
+// A panel along the top of the screen that keeps windows out of its strip: the window
+// manager takes it out of the work area.
+struct Panel : QWidget {
+    explicit Panel(int height) : QWidget(nullptr, Qt::FramelessWindowHint) {
+        setGeometry(0, 0, QGuiApplication::primaryScreen()->geometry().width(), height);
+        const QString strut = QString("0, 0, %1, 0").arg(height);
+        run("xprop", {"-id", QString::number(winId()), "-f", "_NET_WM_STRUT", "32c", "-set",
+                      "_NET_WM_STRUT", strut});
+        show();
+    }
+};
 
 struct MainWindow : TestServices {
     std::unique_ptr<Form1> form;
@@ -135,6 +163,50 @@ private Q_SLOTS:
         QTest::qWait(100);
         QTRY_COMPARE(clientOnScreen(&f), before);
         QCOMPARE(f.frameGeometry().size(), QSize(1034, 744));
+    }
+
+    // The splash and the information window lie in the middle of the whole screen, the
+    // information window's frame and title bar counted, even where a panel takes a strip
+    // of the screen.
+    void centredOnTheWholeScreen() {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        Panel panel(200);
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QTRY_COMPARE(QGuiApplication::primaryScreen()->availableGeometry().top(), 200);
+
+        MainWindow m;
+        m.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.form.get()));
+        QPointer<frmAbout> about = frmAbout::open(m.form.get(), m.services());
+        QVERIFY(QTest::qWaitForWindowExposed(about.data()));
+        QVERIFY(framed(about));
+        QTest::qWait(200);
+        const QMargins frame = frameOnScreen(about);
+        QVERIFY2(frame.top() > 10, qPrintable(QString::number(frame.top())));
+        const QRect outer = outerRectOnScreen(about);
+        const QPoint offCentre = outer.center() - screen.center();
+        QVERIFY2(qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1,
+                 qPrintable(QString("outer %1,%2 %3x%4, %5,%6 off the centre")
+                                .arg(outer.x())
+                                .arg(outer.y())
+                                .arg(outer.width())
+                                .arg(outer.height())
+                                .arg(offCentre.x())
+                                .arg(offCentre.y())));
+        about->close();
+
+        TestServices env;
+        frmAvvio splash(env.services());
+        splash.ContatoreSplash = -30000;  // long enough to look at it
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        QTest::qWait(100);
+        const QPoint splashOffCentre =
+            QRect(clientOnScreen(&splash), splash.size()).center() - screen.center();
+        QVERIFY2(
+            qAbs(splashOffCentre.x()) <= 1 && qAbs(splashOffCentre.y()) <= 1,
+            qPrintable(
+                QString("%1,%2 off the centre").arg(splashOffCentre.x()).arg(splashOffCentre.y())));
     }
 
     // The splash does not ask to stay above other windows.

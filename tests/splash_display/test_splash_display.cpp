@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// On a composited display the splash shows its picture with the desktop through its clear pixels,
-// and clicks there reach the desktop; the information window draws its credits panel.
+// The splash shows its picture over the desktop, half-transparent pixels blended with it and
+// the desktop through its clear pixels, where clicks reach the desktop: on a composited
+// display, and under a window manager with no compositor, where the splash lies over a copy
+// of the screen. The information window draws its credits panel.
 #include <QFile>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -9,6 +11,7 @@
 #include <QScreen>
 #include <QtTest>
 
+#include "platform/compositing.h"
 #include "support/fakes.h"
 #include "ui/about/frmabout.h"
 #include "ui/splash/frmavvio.h"
@@ -16,15 +19,18 @@
 namespace {
 const QColor kDesktop(0x20, 0xC0, 0x40);
 
-// A full-screen "desktop" in a plain colour that notes where it was clicked.
+// A full-screen "desktop" in a plain colour that notes where it was clicked. A window
+// manager keeps it below the other windows, also when it is clicked.
 class Desktop : public QWidget {
 public:
-    Desktop() : QWidget(nullptr, Qt::FramelessWindowHint) {
+    Desktop() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint) {
         QPalette p = palette();
         p.setColor(QPalette::Window, kDesktop);
         setPalette(p);
         setAutoFillBackground(true);
-        setGeometry(QGuiApplication::primaryScreen()->geometry());
+        // A row short of the whole screen: a window manager takes a frameless window that
+        // covers all of it for a full-screen one, and keeps it above the others.
+        setGeometry(QGuiApplication::primaryScreen()->geometry().adjusted(0, 0, 0, -1));
     }
     QList<QPoint> presses;
 
@@ -66,8 +72,10 @@ private:
         }
         const QString keep = qEnvironmentVariable("SPLASH_SHOT_DIR");
         if (!keep.isEmpty()) {
-            QFile::remove(keep + "/" + name + ".png");
-            QFile::copy(path, keep + "/" + name + ".png");
+            const QString kept =
+                keep + "/" + qEnvironmentVariable("SPLASH_SHOT_PREFIX") + name + ".png";
+            QFile::remove(kept);
+            QFile::copy(path, kept);
         }
         return QImage(path).convertToFormat(QImage::Format_RGB32);
     }
@@ -110,19 +118,22 @@ private Q_SLOTS:
         splash.ContatoreSplash = -30000;  // long enough to look at it
         splash.show();
         QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        // The display the script made: a compositor, or none.
+        QCOMPARE(screenBlendsTranslucentWindows(&splash),
+                 qEnvironmentVariable("SPLASH_SHOT_PREFIX") != "openbox-");
         const QPoint origin = splash.geometry().topLeft();
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(origin, QPoint((screen.width() - 522) / 2, (screen.height() - 574) / 2));
 
         // Every 3rd pixel each way: the screen must show the picture laid over the desktop.
-        int mismatches = 0, opaque = 0, clear = 0;
+        int mismatches = 0, opaque = 0, clear = 0, half = 0;
         QString firstMismatch;
         QImage shot;
         for (int attempt = 0; attempt < 20; ++attempt) {
             QTest::qWait(200);
             shot = screenshot("splash");
             QVERIFY(!shot.isNull());
-            mismatches = opaque = clear = 0;
+            mismatches = opaque = clear = half = 0;
             for (int y = 0; y < 574; y += 3) {
                 for (int x = 0; x < 522; x += 3) {
                     const QRgb src = picture.pixel(x, y);
@@ -130,6 +141,7 @@ private Q_SLOTS:
                     const QRgb seen = shot.pixel(origin + QPoint(x, y));
                     opaque += qAlpha(src) == 255;
                     clear += qAlpha(src) == 0;
+                    half += qAlpha(src) > 0 && qAlpha(src) < 255;
                     if (!near(seen, expected, 3) && mismatches++ == 0)
                         firstMismatch = QString("(%1,%2) seen %3 expected %4")
                                             .arg(x)
@@ -144,6 +156,7 @@ private Q_SLOTS:
             qPrintable(QString("%1 pixels differ, first %2").arg(mismatches).arg(firstMismatch)));
         QVERIFY(opaque > 1000);
         QVERIFY(clear > 100);
+        QVERIFY2(half > 100, qPrintable(QString::number(half)));  // the soft shadow among them
 
         // A click on a clear corner reaches the desktop and leaves the splash open.
         const QPoint corner = origin + QPoint(2, 2);

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The information window: its texts, the endless credits scroll, which clicks close it, the home
 // page link.
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QtTest>
+#include <cmath>
+#include <utility>
 
 #include "platform/webopener.h"
 #include "support/fakes.h"
@@ -11,6 +14,28 @@
 namespace {
 // Runs the deferred deletion of a window closed with delete-on-close.
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// The pixel row of the credits' top edge after tick n of their cycles: up by 10 twips a
+// tick from 2200, still at -1920 for 120 ticks, up again to -4160, which is never shown:
+// the credits start again from 2200 within that tick, the 756th.
+int creditsRowAfterTick(int n) {
+    const int tick = n % 756;
+    const float top = tick <= 412   ? 2200.f - 10.f * static_cast<float>(tick)
+                      : tick <= 532 ? -1920.f
+                                    : -1920.f - 10.f * static_cast<float>(tick - 532);
+    return static_cast<int>(std::lround(top / 15));
+}
+
+// Notes when and where the watched control moves.
+struct MoveRecorder : QObject {
+    QElapsedTimer clock;
+    QList<std::pair<qint64, int>> moves;  // nanoseconds on the clock, new top edge in pixels
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Move)
+            moves.append({clock.nsecsElapsed(), static_cast<QWidget*>(watched)->y()});
+        return false;
+    }
+};
 }  // namespace
 
 class TestAbout : public QObject {
@@ -121,6 +146,85 @@ private Q_SLOTS:
         about->close();
     }
 
+    // On screen, the credits take the steps a timer ticking every 10 ms gives them, at its
+    // pace: every pixel row in turn, none left out, the pause once their bottom edge is
+    // level with the panel's and the restart from below; none before its tick and none
+    // later than a timer of 10 ms started with the window ticks (on a busy machine such a
+    // timer falls behind, and so may the credits); the pause 121 ticks long, a wake-up's
+    // lateness allowed. One whole cycle, 7.6 s.
+    void creditsPaceOnScreen() {
+        MoveRecorder recorder;
+        recorder.clock.start();
+        QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
+        about->Picture2->installEventFilter(&recorder);
+        QList<qint64> ticks;  // of the timer beside, nanoseconds on the recorder's clock
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        connect(&timer, &QTimer::timeout, [&] { ticks.append(recorder.clock.nsecsElapsed()); });
+        timer.start(10);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 770, 30000);
+        about->Picture2->removeEventFilter(&recorder);
+
+        // Where and on which tick the credits should have moved on screen, up to the first
+        // move after the restart.
+        QList<std::pair<int, int>> expected;  // tick, row
+        for (int n = 1; n <= 758; ++n)
+            if (creditsRowAfterTick(n) != creditsRowAfterTick(n - 1))
+                expected.append({n, creditsRowAfterTick(n)});
+        QList<int> rows, expectedRows;
+        for (const auto& m : recorder.moves) rows.append(m.second);
+        for (const auto& e : expected) expectedRows.append(e.second);
+        QCOMPARE(rows.mid(0, expectedRows.size()), expectedRows);
+
+        const auto ms = [](qint64 ns) { return static_cast<double>(ns) / 1e6; };
+        for (int i = 0; i < expected.size(); ++i) {
+            const int tick = expected[i].first;
+            const double at = ms(recorder.moves[i].first);
+            const QString where = QString("move %1, to row %2 on tick %3, at %4 ms")
+                                      .arg(i)
+                                      .arg(rows[i])
+                                      .arg(tick)
+                                      .arg(at);
+            // The ticks count from the window's load.
+            QVERIFY2(at >= 10.0 * tick - 1, qPrintable(where + ", before its tick"));
+            QVERIFY2(at <= ms(ticks[tick - 1]) + 15,
+                     qPrintable(where + QString(", the timer beside on its tick at %1 ms")
+                                            .arg(ms(ticks[tick - 1]))));
+        }
+        int rest = 0;
+        while (expected[rest].first != 412) ++rest;
+        const double pause = ms(recorder.moves[rest + 1].first - recorder.moves[rest].first);
+        QVERIFY2(pause >= 1210 - 1 && pause < 1210 + 100, qPrintable(QString::number(pause)));
+        about->close();
+    }
+
+    // The credits' labels keep their drawing, as they would draw themselves, and draw anew
+    // when their text changes.
+    void keptDrawingsAsDrawn() {
+        QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
+        QVERIFY(QTest::qWaitForWindowExposed(about.data()));
+        for (VbLabel* label : {about->lblDescription, about->lblCopyright, about->lblHomePageCap,
+                               about->lblHomePage}) {
+            for (const QString& caption : {label->Caption(), QString("Altro testo")}) {
+                label->setCaption(caption);
+                label->setKeepsDrawing(true);
+                const QImage kept = label->grab().toImage();
+                label->setKeepsDrawing(false);
+                const QImage drawn = label->grab().toImage();
+                QVERIFY(!drawn.isNull());
+                QCOMPARE(kept, drawn);
+            }
+            // Kept from the start, the drawing follows a change of text.
+            label->setKeepsDrawing(true);
+            label->grab();
+            label->setCaption("Testo nuovo");
+            const QImage kept = label->grab().toImage();
+            label->setKeepsDrawing(false);
+            QCOMPARE(kept, label->grab().toImage());
+        }
+        about->close();
+    }
+
     void clicks_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("closes");
@@ -161,13 +265,7 @@ private Q_SLOTS:
     }
 
     void homePageOpensSiteAndStaysOpen() {
-        QImage hand(32, 32, QImage::Format_ARGB32);
-        hand.fill(Qt::black);
-        QVERIFY(hand.save(env->folder.file("Indica.ico"), "ICO"));
-
         QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
-        QCOMPARE(about->lblHomePage->cursor().shape(), Qt::BitmapCursor);
-        QCOMPARE(about->lblHomePage->cursor().hotSpot(), QPoint(10, 1));
         QTest::mouseClick(about->lblHomePage, Qt::LeftButton, {},
                           about->lblHomePage->rect().center());
         QCOMPARE(env->web.opened, QList<QUrl>{makerHomePage()});
@@ -179,9 +277,31 @@ private Q_SLOTS:
         about->close();
     }
 
-    void missingPointerLeavesDefault() {
+    // The home page's pointer is the window's own pointing hand, the one the program ships
+    // as Files/Indica.ico, whatever the data folder holds in its place.
+    void homePagePointerIsTheWindowsOwn_data() {
+        QTest::addColumn<QString>("inDataFolder");
+        QTest::addRow("the shipped pointer") << "shipped";
+        QTest::addRow("no pointer file") << "missing";
+        QTest::addRow("another picture") << "black square";
+    }
+    void homePagePointerIsTheWindowsOwn() {
+        QFETCH(QString, inDataFolder);
+        if (inDataFolder == "shipped") env->folder.copyShipped({"Indica.ico"});
+        if (inDataFolder == "black square") {
+            QImage square(32, 32, QImage::Format_ARGB32);
+            square.fill(Qt::black);
+            QVERIFY(square.save(env->folder.file("Indica.ico"), "ICO"));
+        }
+        QImage shipped(fixtures::sourceDir() + "/Files/Indica.ico");
+        QVERIFY(!shipped.isNull());
+        shipped = shipped.convertToFormat(QImage::Format_ARGB32);
+
         QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
-        QVERIFY(!about->lblHomePage->testAttribute(Qt::WA_SetCursor));
+        const QCursor pointer = about->lblHomePage->cursor();
+        QCOMPARE(pointer.shape(), Qt::BitmapCursor);
+        QCOMPARE(pointer.hotSpot(), QPoint(10, 1));
+        QCOMPARE(pointer.pixmap().toImage().convertToFormat(QImage::Format_ARGB32), shipped);
         about->close();
     }
 };

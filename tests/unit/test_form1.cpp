@@ -2,6 +2,9 @@
 // The main window as it is built: controls, stacking, pictures, menus, layout on resize,
 // hover feedback with its click sounds, and the menu commands.
 #include <QMenuBar>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -29,6 +32,11 @@ struct Harness : TestServices {
 };
 
 QWidget* control(Form1& f, const QString& name) { return f.findChild<QWidget*>(name); }
+
+// The same pixels: a picture shown now and then is decoded afresh each time it is shown.
+bool samePicture(const QPixmap& a, const QPixmap& b) {
+    return !a.isNull() && a.toImage() == b.toImage();
+}
 
 template <class C>
 QRectF twips(const C* c) {
@@ -63,6 +71,7 @@ private Q_SLOTS:
     void hover();
     void hotspotLightsPanelAndClears();
     void hotspotFlagSurvivesHiddenPanel();
+    void panelPictureDecodedOnlyOnShow();
     void moveOverQuestionTextKeepsAnswerLit();
     void missingPointerIconKeepsDefault();
     void moveOverTheShapesIsAMoveOverTheWindow();
@@ -482,8 +491,8 @@ void TestForm1::hover() {
     QCOMPARE(QStringList({f.Pulsante1[0]->Tag, f.Pulsante1[1]->Tag, f.Pulsante1[2]->Tag}).join(','),
              lit);
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(f.Pulsante1[i]->Picture().cacheKey(),
-                 (f.Pulsante1[i]->Tag == "1" ? f.PicOn : f.PicOff)->Picture().cacheKey());
+        QVERIFY(samePicture(f.Pulsante1[i]->Picture(),
+                            (f.Pulsante1[i]->Tag == "1" ? f.PicOn : f.PicOff)->Picture()));
     QStringList names;
     for (const QString& p : h.sound.played) names << QFileInfo(p).completeBaseName();
     QCOMPARE(names.join(' '), sounds);
@@ -498,12 +507,12 @@ void TestForm1::hotspotLightsPanelAndClears() {
     f.Label4->onMouseMove();
     f.Label4->onMouseMove();
     QCOMPARE(f.Label4->Tag, QString("1"));
-    QCOMPARE(f.Picture1->Picture().cacheKey(), f.Image4->Picture().cacheKey());
+    QVERIFY(samePicture(f.Picture1->Picture(), f.Image4->Picture()));
     QCOMPARE(h.sound.played.size(), 1);
     QVERIFY(h.sound.played[0].endsWith("/Files/Click2.wav"));
     f.Label3->onMouseMove();
     QCOMPARE(f.Label4->Tag, QString());
-    QCOMPARE(f.Picture1->Picture().cacheKey(), f.Image3->Picture().cacheKey());
+    QVERIFY(samePicture(f.Picture1->Picture(), f.Image3->Picture()));
     f.Label4->onMouseMove();
     QCOMPARE(h.sound.played.size(), 2);
 }
@@ -517,13 +526,67 @@ void TestForm1::hotspotFlagSurvivesHiddenPanel() {
     QVERIFY(!f.Picture1->isVisibleTo(f.client));
     QCOMPARE(f.Label4->Tag, QString("1"));
     f.Label1_Click(0);  // shown again with the plain picture, flag still set
-    QCOMPARE(f.Picture1->Picture().cacheKey(), f.Image3->Picture().cacheKey());
+    QVERIFY(samePicture(f.Picture1->Picture(), f.Image3->Picture()));
     const int before = h.sound.played.size();
     f.Label4->onMouseMove();
     QCOMPARE(h.sound.played.size(), before);  // no light, no click until it is crossed again
     f.Picture1->onMouseMove();
     f.Label4->onMouseMove();
     QCOMPARE(h.sound.played.size(), before + 1);
+}
+
+// The explanation panel's picture is decoded only while the panel is on show: the memory
+// in use grows by the picture when an answer shows the panel, and gives it back when the
+// next question hides it or when the window is hidden (as the information window does).
+void TestForm1::panelPictureDecodedOnlyOnShow() {
+#ifdef __GLIBC__
+    const auto inUse = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return static_cast<qint64>(m.uordblks + m.hblkhd);
+    };
+    if (inUse() == 0) QSKIP("the allocator does not tell what it has in use (a sanitizer's)");
+    Harness h(true);
+    Form1& f = *h.form;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const qreal ratio = f.devicePixelRatioF();
+    const qint64 picture = static_cast<qint64>(620 * 432 * 4 * ratio * ratio);
+    // Once round first, for the fonts and the window's own buffers.
+    f.Label1_Click(0);
+    QTest::qWait(50);
+    f.Label4_Click();
+    QTest::qWait(50);
+
+    const qint64 before = inUse();
+    f.Label1_Click(0);
+    QTest::qWait(50);
+    const qint64 shown = inUse();
+    QVERIFY(samePicture(f.Picture1->Picture(), f.Image3->Picture()));
+    f.hide();
+    const qint64 windowHidden = inUse();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const qint64 shownAgain = inUse();
+    f.Label4_Click();
+    QTest::qWait(50);
+    const qint64 after = inUse();
+    const auto report = [&] {
+        return qPrintable(QString("in use (KiB) before %1, panel shown %2, window hidden %3, shown "
+                                  "again %4, panel hidden %5; the picture %6")
+                              .arg(before / 1024)
+                              .arg(shown / 1024)
+                              .arg(windowHidden / 1024)
+                              .arg(shownAgain / 1024)
+                              .arg(after / 1024)
+                              .arg(picture / 1024));
+    };
+    QVERIFY2(shown - before >= picture * 9 / 10, report());
+    QVERIFY2(shown - windowHidden >= picture * 9 / 10, report());
+    QVERIFY2(shownAgain - windowHidden >= picture * 9 / 10, report());
+    QVERIFY2(after - before < picture / 4, report());
+#else
+    QSKIP("reads the C library's allocator");
+#endif
 }
 
 // Real pointer moves: Qt passes a move the question text does not handle to the window

@@ -185,7 +185,7 @@ void TestGame::answerSizesAndPanel() {
     QCOMPARE(f.Pulsante1[0]->accessibleName(), f.Label1[0]->accessibleName());
     g.answer(1, false);
     QCOMPARE(f.Label3->FontSize(), 17.f);
-    QCOMPARE(f.Picture1->Picture().cacheKey(), f.Image3->Picture().cacheKey());
+    QCOMPARE(f.Picture1->Picture().toImage(), f.Image3->Picture().toImage());
 }
 
 void TestGame::equalScoreOpensNoDialog() {

@@ -6,11 +6,14 @@
 #include <sys/stat.h>
 #endif
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 
 #include "platform/messagebox.h"
 #include "support/fakes.h"
@@ -72,7 +75,7 @@ private Q_SLOTS:
         QCOMPARE(splash.windowTitle(), QString("TemplateShape"));
         QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(!splash.testAttribute(Qt::WA_DeleteOnClose));
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const QRect g = splash.geometry();
         QVERIFY(qAbs((g.left() - screen.left()) - (screen.right() - g.right())) <= 1);
         QVERIFY(qAbs((g.top() - screen.top()) - (screen.bottom() - g.bottom())) <= 1);
@@ -208,23 +211,40 @@ private Q_SLOTS:
         }
     }
 
+    // The start-up's wait, run on the real timer: the splash's first tick comes when events
+    // are first handled, after the main window's load, and it closes on its 101st tick, 100
+    // ticks of 20 ms after the first. A watchdog stops a hang.
+    void startupWaitEnds_data() {
+        QTest::addColumn<int>("loadMs");
+        QTest::addRow("a quick load") << 0;
+        QTest::addRow("a load that holds the events for 300 ms") << 300;
+    }
     void startupWaitEnds() {
-        // The start-up's wait, run on the real timer; a watchdog stops a hang.
+        QFETCH(int, loadMs);
         bool watchdogFired = false;
         QTimer watchdog;
         watchdog.setSingleShot(true);
         connect(&watchdog, &QTimer::timeout, [&] { watchdogFired = true; });
         watchdog.start(20000);
 
+        QElapsedTimer clock;
+        clock.start();
         auto* splash = new frmAvvio(env->services());
         splash->show();
+        QThread::msleep(static_cast<unsigned long>(loadMs));  // the main window loads
         while (!splash->SplashChiuso() && splash->timerActive() && !watchdogFired)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const qint64 closedAt = clock.elapsed();
         QVERIFY(!watchdogFired);
         QVERIFY(splash->SplashChiuso());
         QCOMPARE(splash->ContatoreSplash, qint16(1010));
         QVERIFY(!splash->isVisible());
         delete splash;
+
+        const qint64 firstTick = std::max(20, loadMs);
+        QVERIFY2(closedAt >= firstTick + 100 * 20 - 1, qPrintable(QString::number(closedAt)));
+        // A busy machine may be late; a second is plenty.
+        QVERIFY2(closedAt < firstTick + 100 * 20 + 1000, qPrintable(QString::number(closedAt)));
     }
 };
 

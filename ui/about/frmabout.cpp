@@ -9,11 +9,12 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <utility>
 
 #include "gui/fonts.h"
 #include "platform/taskbar.h"
 #include "platform/webopener.h"
-#include "quiz/questionset.h"
+#include "platform/windowframe.h"
 #include "ui/common/pictures.h"
 #include "version.h"
 
@@ -27,6 +28,26 @@ constexpr qint16 kStillTicks = 120;
 constexpr int kTickMs = 10;
 
 const QColor kBlue(0x02, 0x5C, 0xCA);
+
+// One tick of the credits, from where they stand and the ticks they have stood still:
+// up by a step until their bottom edge is level with the panel's, then still for a
+// while, then up and out at the top, and again from below.
+void creditsTick(float panelHeight, float creditsHeight, float& top, qint16& stillTicks) {
+    const float gap = panelHeight - creditsHeight;
+    if (gap < top) {
+        top = top - kCreditsStep;
+    } else {
+        stillTicks = static_cast<qint16>(stillTicks + 1);
+        if (stillTicks > kStillTicks) top = top - kCreditsStep;
+    }
+    if (-creditsHeight > top) {
+        top = kCreditsStart;
+        stillTicks = 0;
+    }
+}
+
+// Ticks looked ahead at most for the next move on screen.
+constexpr int kLongestLookAhead = 1000;
 
 QIcon sunIcon() {
     // Decoded once, however often the window opens.
@@ -70,12 +91,7 @@ frmAbout::frmAbout(QWidget* mainWindow, const Services& services)
     QFont windowFont("Verdana");
     windowFont.setPixelSize(pointsToPixels(8.25));
     setFont(windowFont);
-    const QSize client(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
-    setFixedSize(client);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, client,
-                                 screen->availableGeometry())
-                 .topLeft());
+    setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
 
     imgTitle = new VbImage(this);
     imgTitle->setTwips(0, 0, 1155, 1125);
@@ -132,10 +148,11 @@ frmAbout::frmAbout(QWidget* mainWindow, const Services& services)
     lblHomePage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblHomePage->setAutoSize(true);
     lblHomePage->setCaption(makerHomePage().toString());
-    if (const auto hand = loadPointer(
-            services_.folders ? dataFilePath(services_.folders->dataFolder(), "Indica.ico")
-                              : QString()))
-        lblHomePage->setCursor(*hand);
+    lblHomePage->setCursor(pointingHand());
+
+    // The credits move on every few milliseconds; their texts are laid out once.
+    for (VbLabel* label : {lblDescription, lblCopyright, lblHomePageCap, lblHomePage})
+        label->setKeepsDrawing(true);
 
     // Clicks that close the window; the logo, "Home Page:", the panel and the rule
     // take their clicks without doing anything.
@@ -147,31 +164,69 @@ frmAbout::frmAbout(QWidget* mainWindow, const Services& services)
     };
 
     Timer1 = new QTimer(this);
-    connect(Timer1, &QTimer::timeout, this, &frmAbout::Timer1_Timer);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &frmAbout::ticksElapsed);
 
     Form_Load();
+    centreOnScreen();
+}
+
+// In the middle of the whole screen, the window manager's frame counted: it is asked for
+// the frame before the window is shown, and the client area placed inside it.
+void frmAbout::centreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QMargins frame = expectedFrame(this);
+    const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size().grownBy(frame),
+                                            screen->geometry());
+    setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size()));
 }
 
 void frmAbout::Form_Load() {
-    Timer1->start(kTickMs);
+    ticksClock_.start();
+    lastTickDue_ = 0;
     Picture2->setTop(kCreditsStart);
     ContatoreTitoli = 0;
+    startTicks();
 }
 
 void frmAbout::Timer1_Timer() {
-    // Up by a step until the credits' bottom edge is level with the panel's, then
-    // still for a while, then up and out at the top, and again from below.
-    const float gap = Picture1->Height() - Picture2->Height();
-    if (gap < Picture2->Top()) {
-        Picture2->setTop(Picture2->Top() - kCreditsStep);
-    } else {
-        ContatoreTitoli = static_cast<qint16>(ContatoreTitoli + 1);
-        if (ContatoreTitoli > kStillTicks) Picture2->setTop(Picture2->Top() - kCreditsStep);
-    }
-    if (-Picture2->Height() > Picture2->Top()) {
-        Picture2->setTop(kCreditsStart);
-        ContatoreTitoli = 0;
-    }
+    float top = Picture2->Top();
+    creditsTick(Picture1->Height(), Picture2->Height(), top, ContatoreTitoli);
+    if (top != Picture2->Top()) Picture2->setTop(top);
+}
+
+// The credits tick every 10 ms, but many ticks change nothing on screen: a step of 10
+// twips is two thirds of a pixel, so one tick in three leaves them on the same pixel row,
+// and they stand still for 120 ticks. The timer wakes the program only for the ticks after
+// which the credits stand on another pixel, and the ticks before those pass then, at once.
+// Its times are kept on the clock of the ticks, as a repeating timer's are: a late wake-up
+// makes the later ones no later, unless it came more than a tick late.
+void frmAbout::startTicks() {
+    float top = Picture2->Top();
+    qint16 still = ContatoreTitoli;
+    const auto pixels = [this](float t) {
+        return std::make_pair(twipsToPixels(t), twipsToPixels(t + Picture2->Height()));
+    };
+    const auto shown = pixels(top);
+    int ticks = 0;
+    do {
+        creditsTick(Picture1->Height(), Picture2->Height(), top, still);
+        ++ticks;
+    } while (pixels(top) == shown && ticks < kLongestLookAhead);
+
+    const qint64 now = ticksClock_.elapsed();
+    qint64 first = lastTickDue_ + kTickMs;
+    if (first < now) first = now + kTickMs;
+    lastTickDue_ = first + static_cast<qint64>(ticks - 1) * kTickMs;
+    ticksDue_ = ticks;
+    Timer1->start(static_cast<int>(lastTickDue_ - now));
+}
+
+void frmAbout::ticksElapsed() {
+    for (int i = 0; i < ticksDue_; ++i) Timer1_Timer();
+    startTicks();
 }
 
 bool frmAbout::timerActive() const { return Timer1->isActive(); }

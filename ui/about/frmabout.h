@@ -2,6 +2,7 @@
 // The information window: title, release, description and credits that scroll without end.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,6 +19,7 @@ public:
 
     frmAbout(QWidget* mainWindow, const Services& services);
 
+    // One tick of the credits.
     void Timer1_Timer();
     bool timerActive() const;
 
@@ -46,8 +48,14 @@ protected:
 private:
     void Form_Load();
     void closeWindow();
+    void centreOnScreen();
+    void startTicks();
+    void ticksElapsed();
 
     QTimer* Timer1;
+    QElapsedTimer ticksClock_;  // from the load
+    qint64 lastTickDue_ = 0;    // when the last tick the timer stands for is due, on that clock
+    int ticksDue_ = 0;
     QPointer<QWidget> mainWindow_;
     Services services_;
     ClickTracker click_;

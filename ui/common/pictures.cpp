@@ -67,9 +67,14 @@ QImage readPictureFile(const QString& path) {
     return bytes ? decodePicture(*bytes, path) : QImage();
 }
 
+namespace {
+// Where the fingertip of the pointing hand lies in its picture.
+constexpr int kHotX = 10, kHotY = 1;
+}  // namespace
+
+QCursor pointingHand() { return QCursor(compiledInPicture(":/pictures/indica.png"), kHotX, kHotY); }
+
 std::optional<QCursor> loadPointer(const QString& path) {
-    // Where the fingertip of the pointing hand lies in its picture.
-    constexpr int kHotX = 10, kHotY = 1;
     QImage picture = readPictureFile(path);
     if (picture.isNull()) return std::nullopt;
     int hotX = kHotX, hotY = kHotY;

@@ -32,9 +32,13 @@ QImage decodePicture(const QByteArray& bytes, const QString& name);
 constexpr qint64 kMaxPictureFileSize = 32 * 1024 * 1024;
 QImage readPictureFile(const QString& path);
 
-// The pointing hand over the answers and links: the pointer picture of the data folder
-// with its fingertip as the hot spot. A picture larger than kMaxPointerSize on either
-// side is scaled down to fit (the window system refuses huge pointers). Nothing when the
-// file cannot be read as a picture.
+// The pointing hand over the answers: the pointer picture of the data folder with its
+// fingertip as the hot spot. A picture larger than kMaxPointerSize on either side is
+// scaled down to fit (the window system refuses huge pointers). Nothing when the file
+// cannot be read as a picture.
 constexpr int kMaxPointerSize = 256;
 std::optional<QCursor> loadPointer(const QString& path);
+
+// The same hand from the program's own pictures, for the windows whose pointer is part of
+// their definition: no file beside the program changes it.
+QCursor pointingHand();

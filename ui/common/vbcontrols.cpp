@@ -3,8 +3,10 @@
 
 #include <QAccessible>
 #include <QPainter>
+#include <QStyle>
 
 #include "gui/textlayout.h"
+#include "ui/common/pictures.h"
 
 namespace {
 QString shownText(QString caption) { return caption.replace(QChar(13), QChar('\n')); }
@@ -30,13 +32,55 @@ void VbLabel::setCaption(const QString& caption) {
     }
 }
 
+void VbLabel::setKeepsDrawing(bool on) {
+    keepsDrawing_ = on;
+    drawing_ = QPixmap();
+    update();
+}
+
+VbLabel::DrawingKey VbLabel::drawingKey() const {
+    return {text(),
+            font(),
+            palette().color(foregroundRole()),
+            static_cast<int>(alignment()),
+            size(),
+            devicePixelRatioF()};
+}
+
 void VbLabel::paintEvent(QPaintEvent* event) {
+    if (keepsDrawing_) {
+        const DrawingKey key = drawingKey();
+        if (drawing_.isNull() || !(key == drawingKey_)) {
+            drawing_ = QPixmap(size() * key.ratio);
+            drawing_.setDevicePixelRatio(key.ratio);
+            drawing_.fill(Qt::transparent);
+            QPainter p(&drawing_);
+            p.setFont(font());
+            drawText(p);
+            drawingKey_ = key;
+        }
+        // Only the part to be painted is drawn: the painter clips to it.
+        QPainter(this).drawPixmap(0, 0, drawing_);
+        return;
+    }
     if (!wordWrap()) {
         QLabel::paintEvent(event);
         return;
     }
-    // QLabel keeps a word longer than the line whole and cuts it off at the edge.
     QPainter p(this);
+    drawText(p);
+}
+
+void VbLabel::drawText(QPainter& p) const {
+    if (!wordWrap()) {
+        // As QLabel draws a plain text.
+        style()->drawItemText(
+            &p, contentsRect(),
+            QStyle::visualAlignment(layoutDirection(), alignment()) | Qt::TextForceLeftToRight,
+            palette(), isEnabled(), text(), foregroundRole());
+        return;
+    }
+    // QLabel keeps a word longer than the line whole and cuts it off at the edge.
     p.setFont(font());
     p.setPen(palette().color(foregroundRole()));
     p.drawText(QRectF(contentsRect()), text(), labelTextOption(alignment()));
@@ -91,7 +135,15 @@ VbImage::VbImage(QWidget* parent, bool stretch) : VbControl<QLabel>(parent), str
     setScaledContents(stretch);
 }
 
+QPixmap VbImage::Picture() const { return onDemand_.isEmpty() ? picture_ : loadPicture(onDemand_); }
+
+void VbImage::setPictureOnDemand(const QString& name) {
+    setPicture(QPixmap());
+    onDemand_ = name;
+}
+
 void VbImage::setPicture(const QPixmap& picture) {
+    onDemand_.clear();
     picture_ = picture;
     setPixmap(picture);
     if (!stretch_ && !picture.isNull()) {
@@ -126,9 +178,28 @@ VbPictureBox::VbPictureBox(QWidget* parent, QColor back) : VbControl<QWidget>(pa
     setAttribute(Qt::WA_OpaquePaintEvent, back_.alpha() == 255);
 }
 
-void VbPictureBox::setPicture(const QPixmap& picture) {
-    picture_ = picture;
+QPixmap VbPictureBox::Picture() const {
+    if (!picture_.isNull() || !holder_) return picture_;
+    return holder_->Picture();
+}
+
+void VbPictureBox::setPicture(const VbImage* holder, const QPixmap& picture) {
+    holder_ = holder;
+    if (!holder_ || !isVisible())
+        picture_ = QPixmap();
+    else
+        picture_ = picture.isNull() ? holder_->Picture() : picture;
     update();
+}
+
+void VbPictureBox::showEvent(QShowEvent* event) {
+    VbControl<QWidget>::showEvent(event);
+    if (holder_ && picture_.isNull()) picture_ = holder_->Picture();
+}
+
+void VbPictureBox::hideEvent(QHideEvent* event) {
+    VbControl<QWidget>::hideEvent(event);
+    picture_ = QPixmap();
 }
 
 void VbPictureBox::paintEvent(QPaintEvent*) {

@@ -104,12 +104,33 @@ public:
     enum class AutoSizeAnchor { Left, Centre };
     void setAutoSize(bool on, AutoSizeAnchor anchor = AutoSizeAnchor::Left);
     int heightForWidth(int width) const override;
+    // Keeps the label's drawing as a picture and paints from it, for a label that moves
+    // on: text is laid out once, not at every step.
+    void setKeepsDrawing(bool on);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void fit();
+    void drawText(QPainter& p) const;
+    // What the kept drawing shows: when any of it changes, the label is drawn anew.
+    struct DrawingKey {
+        QString text;
+        QFont font;
+        QColor color;
+        int alignment = 0;
+        QSize size;
+        qreal ratio = 0;
+        bool operator==(const DrawingKey& o) const {
+            return text == o.text && font == o.font && color == o.color &&
+                   alignment == o.alignment && size == o.size && ratio == o.ratio;
+        }
+    };
+    DrawingKey drawingKey() const;
+    bool keepsDrawing_ = false;
+    QPixmap drawing_;
+    DrawingKey drawingKey_;
     QString caption_;
     QString family_;
     float fontSize_ = 8.25f;
@@ -123,11 +144,16 @@ private:
 class VbImage : public VbControl<QLabel> {
 public:
     explicit VbImage(QWidget* parent, bool stretch = false);
-    const QPixmap& Picture() const { return picture_; }
+    QPixmap Picture() const;
     void setPicture(const QPixmap& picture);
+    // For a hidden holder of a picture that other controls show now and then: it keeps
+    // only the name of the compiled-in picture, and Picture() decodes it at every call,
+    // so the picture is decoded only while a control shows it.
+    void setPictureOnDemand(const QString& name);
 
 private:
     QPixmap picture_;
+    QString onDemand_;
     bool stretch_;
 };
 
@@ -148,13 +174,20 @@ private:
 class VbPictureBox : public VbControl<QWidget> {
 public:
     explicit VbPictureBox(QWidget* parent, QColor back = Qt::white);
-    const QPixmap& Picture() const { return picture_; }
-    void setPicture(const QPixmap& picture);
+    // The picture it shows, or would show once it is on screen.
+    QPixmap Picture() const;
+    // Shows the picture of a holder: it is taken from the holder whenever the box comes
+    // on screen, and let go while the box is not on screen. `picture` is the holder's
+    // picture when the caller has it at hand already.
+    void setPicture(const VbImage* holder, const QPixmap& picture = QPixmap());
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    const VbImage* holder_ = nullptr;
     QPixmap picture_;
     QColor back_;
 };

@@ -4,32 +4,72 @@
 #include <QEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
 #include <QVector>
 #include <QWidget>
+#include <utility>
 
+#include "platform/compositing.h"
 #include "platform/messagebox.h"
 #include "ui/common/pictures.h"
 
 namespace {
 
 // Paints the window from the image in place of its own painting.
+//
+// Where the screen does not blend translucent windows with what lies beneath them (X11
+// without a compositing manager), the image is laid over a copy of what the screen
+// showed under the window as it appeared, as splash screens do there: its
+// half-transparent pixels look as they would over the desktop, not dark, and its clear
+// pixels, left out of the window's shape, still show the desktop itself.
 class ImagePainter : public QObject {
 public:
     ImagePainter(QWidget* window, const QImage& image) : window_(window), image_(image) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != window_ || event->type() != QEvent::Paint) return false;
-        QPainter p(window_);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(window_->rect(), Qt::transparent);
-        p.drawImage(0, 0, image_);
-        return true;
+        if (watched != window_) return false;
+        switch (event->type()) {
+            case QEvent::Show:  // before the window reaches the screen
+                layOverScreen();
+                return false;
+            case QEvent::Hide:
+                overScreen_ = QImage();
+                return false;
+            case QEvent::Paint: {
+                QPainter p(window_);
+                p.setCompositionMode(QPainter::CompositionMode_Source);
+                if (!overScreen_.isNull()) {
+                    p.drawImage(0, 0, overScreen_);
+                    return true;
+                }
+                p.fillRect(window_->rect(), Qt::transparent);
+                p.drawImage(0, 0, image_);
+                return true;
+            }
+            default:
+                return false;
+        }
     }
 
 private:
+    void layOverScreen() {
+        overScreen_ = QImage();
+        if (image_.isNull() || screenBlendsTranslucentWindows(window_)) return;
+        QScreen* screen = window_->screen();
+        if (!screen) return;
+        const QRect area = window_->geometry();
+        const QPoint at = area.topLeft() - screen->geometry().topLeft();
+        QImage under = screen->grabWindow(0, at.x(), at.y(), area.width(), area.height()).toImage();
+        if (under.isNull()) return;
+        // In the window's own coordinates, whatever the screen's pixel ratio.
+        QPainter(&under).drawImage(0, 0, image_);
+        overScreen_ = std::move(under);
+    }
+
     QWidget* window_;
     const QImage& image_;
+    QImage overScreen_;  // the image over what lay beneath, when the screen does not blend
 };
 
 // The pixels that are not fully transparent, as bands of rows with the same spans.

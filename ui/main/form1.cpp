@@ -123,7 +123,7 @@ void Form1::Label1_Click(int index) {
     Label3->setCaption(judged->explanation);
     if (judged->explanationPoints)
         Label3->setFontSize(static_cast<float>(*judged->explanationPoints));
-    Picture1->setPicture(Image3->Picture());
+    Picture1->setPicture(Image3);
     describePanel();
     Picture1->show();
     Picture1->raise();
@@ -213,8 +213,10 @@ void Form1::Pulsante1_MouseMove(int index) { answerHover(index); }
 void Form1::Label4_MouseMove() {
     if (!Label4->Tag.isEmpty()) return;
     Label4->Tag = "1";
+    // Decoded before the click sounds, so that the lit arrow shows as soon as it has.
+    const QPixmap lit = Image4->Picture();
     play("Click2.wav");
-    Picture1->setPicture(Image4->Picture());
+    Picture1->setPicture(Image4, lit);
 }
 
 void Form1::AzzeraEvidenziazioni() {
@@ -223,7 +225,7 @@ void Form1::AzzeraEvidenziazioni() {
         button->Tag.clear();
     }
     if (Label4->Tag == "1") {
-        Picture1->setPicture(Image3->Picture());
+        Picture1->setPicture(Image3);
         Label4->Tag.clear();
     }
 }

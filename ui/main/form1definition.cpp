@@ -31,6 +31,15 @@ VbImage* image(QWidget* parent, float l, float t, float w, float h, bool stretch
     c->setVisible(visible);
     return c;
 }
+
+// A hidden holder of a picture that is on show only now and then: decoded only while shown.
+VbImage* holder(QWidget* parent, float l, float t, float w, float h, const QString& picture) {
+    auto* c = new VbImage(parent, true);
+    c->setTwips(l, t, w, h);
+    c->setPictureOnDemand(picture);
+    c->setVisible(false);
+    return c;
+}
 }  // namespace
 
 void Form1::buildControls() {
@@ -71,7 +80,7 @@ void Form1::buildControls() {
         Pulsante1[i]->onMouseMove = [this, i] { Pulsante1_MouseMove(i); };
         Label1[i]->onMouseMove = [this, i] { Label1_MouseMove(i); };
     }
-    PicOn = image(w, 13050, 6150, 3465, 1275, true, "button_on.jpg", false);
+    PicOn = holder(w, 13050, 6150, 3465, 1275, "button_on.jpg");
     PicOff = image(w, 13110, 4590, 3465, 1275, true, "button_off.jpg", false);
     Label2 = label(w, 270, 6480, 4785, 885, "Punti: 0", kComic, 24, 700, QColor(0x28, 0x56, 0x93),
                    Qt::AlignHCenter);
@@ -80,8 +89,8 @@ void Form1::buildControls() {
     Label5 = label(w, 450, 7710, 4725, 1485, "Record: 0", kComic, 24, 700, QColor(0xC0, 0x40, 0x00),
                    Qt::AlignHCenter);
     Label5->setVisible(false);
-    Image3 = image(w, 12870, 360, 1410, 1320, true, "panel.jpg", false);
-    Image4 = image(w, 12870, 1740, 1410, 1320, true, "panel_lit.jpg", false);
+    Image3 = holder(w, 12870, 360, 1410, 1320, "panel.jpg");
+    Image4 = holder(w, 12870, 1740, 1410, 1320, "panel_lit.jpg");
     Image5 = image(w, 4530, 210, 1200, 1515, false, "wrong.jpg", false);
     Image5->setAccessibleName("Risposta sbagliata");
     Image6 = image(w, 4530, 480, 1230, 1185, false, "right.jpg", false);

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -37,19 +38,20 @@ frmAvvio::frmAvvio(const Services& services, LoadFault fault)
     setPalette(pal);
     setAutoFillBackground(true);
     setFixedSize(kWidth, kHeight);
+    // In the middle of the whole screen, not of the part that panels leave free.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                 screen->availableGeometry())
+        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->geometry())
                  .topLeft());
 
     Timer1 = new QTimer(this);
     Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, &frmAvvio::Timer1_Timer);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &frmAvvio::ticksElapsed);
 
     Form_Load();
     // The timer runs from the load on, whatever the load achieved, so the splash
     // always closes by itself.
-    Timer1->start(kTickMs);
+    startTicks(1);
 }
 
 frmAvvio::~frmAvvio() = default;
@@ -117,6 +119,22 @@ void frmAvvio::showAtOnce() {
 void frmAvvio::Timer1_Timer() {
     ContatoreSplash = static_cast<qint16>(ContatoreSplash + 10);
     if (ContatoreSplash > 1000) closeSplash();
+}
+
+// The display time is counted in ticks of 20 ms, but the program need not wake up for
+// each: the timer runs once for the first tick, which comes when the start-up's wait
+// first handles events, and once more for all the ticks left, which then pass at once.
+// The splash closes when it would have on the last of them.
+void frmAvvio::startTicks(int ticks) {
+    ticksDue_ = ticks;
+    Timer1->start(ticks * kTickMs);
+}
+
+void frmAvvio::ticksElapsed() {
+    for (int i = 0; i < ticksDue_ && !closed_; ++i) Timer1_Timer();
+    if (closed_) return;
+    // Ticks until the counter passes 1000.
+    startTicks(std::max(1, (1000 - ContatoreSplash) / 10 + 1));
 }
 
 void frmAvvio::Form_Click() { closeSplash(); }

@@ -30,6 +30,7 @@ public:
     // Input waits for later.
     void showAtOnce();
 
+    // One tick of the display time: the splash closes on the 101st.
     void Timer1_Timer();
     void Form_Click();
     bool timerActive() const;
@@ -58,11 +59,14 @@ private:
     // Shows the load's error message; false when the program is to end.
     bool reportLoadError(const LoadError& error);
     void closeSplash();
+    void startTicks(int ticks);
+    void ticksElapsed();
 
     Services services_;
     LoadFault fault_;
     QTimer* Timer1;
     std::unique_ptr<LayeredWindow> finestraPNG_;
+    int ticksDue_ = 0;  // the ticks the running timer stands for
     bool closed_ = false;
     ClickTracker click_;
 };
