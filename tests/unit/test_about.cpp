@@ -193,8 +193,13 @@ private Q_SLOTS:
         }
         int rest = 0;
         while (expected[rest].first != 412) ++rest;
+        // The pause is counted from the move before it, which a busy machine may have drawn
+        // late: that lateness shortens the pause seen on screen, never the timer's.
         const double pause = ms(recorder.moves[rest + 1].first - recorder.moves[rest].first);
-        QVERIFY2(pause >= 1210 - 1 && pause < 1210 + 100, qPrintable(QString::number(pause)));
+        const double lateBefore = ms(recorder.moves[rest].first) - 10.0 * 412;
+        QVERIFY2(
+            pause >= 1210 - lateBefore - 1 && pause < 1210 + 100,
+            qPrintable(QString("%1 ms, the move before it %2 ms late").arg(pause).arg(lateBefore)));
         about->close();
     }
 
