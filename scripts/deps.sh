@@ -13,7 +13,7 @@ build_packages=(cmake g++ make qt6-base-dev libasound2-dev qt6-translations-l10n
 test_packages=(xvfb xdotool imagemagick xcompmgr x11-xserver-utils x11-utils openbox pulseaudio pulseaudio-utils
     libasound2-plugins sox dbus-x11 at-spi2-core python3-pyatspi weston qt6-wayland clang clang-format
     libclang-rt-14-dev pkg-config appstream desktop-file-utils
-    dpkg-dev file dosfstools fusefat)
+    dpkg-dev file dosfstools fusefat reuse)
 # Qt for Windows is built from Debian's source of the host's Qt (scripts/windows/qt.sh).
 windows_packages=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev xz-utils wine64 nsis
     xvfb xdotool imagemagick pulseaudio pulseaudio-utils sox fonts-comic-neue fonts-liberation2
