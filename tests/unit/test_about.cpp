@@ -153,6 +153,15 @@ private Q_SLOTS:
     // timer falls behind, and so may the credits); the pause 121 ticks long, a wake-up's
     // lateness allowed. One whole cycle, 7.6 s.
     void creditsPaceOnScreen() {
+        // How much later than the timer beside a move may come: a wake-up's lateness. On
+        // Windows two timers of 10 ms come apart by the system's clock ticks (15.6 ms each),
+        // and under Wine by up to 91 ms in a run: there the bound says that the credits keep
+        // the timer's pace over the cycle, not that each step comes on its tick.
+#ifdef Q_OS_WIN
+        constexpr double kWakeUpLateness = 150;
+#else
+        constexpr double kWakeUpLateness = 15;
+#endif
         MoveRecorder recorder;
         recorder.clock.start();
         QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
@@ -187,7 +196,7 @@ private Q_SLOTS:
                                       .arg(at);
             // The ticks count from the window's load.
             QVERIFY2(at >= 10.0 * tick - 1, qPrintable(where + ", before its tick"));
-            QVERIFY2(at <= ms(ticks[tick - 1]) + 15,
+            QVERIFY2(at <= ms(ticks[tick - 1]) + kWakeUpLateness,
                      qPrintable(where + QString(", the timer beside on its tick at %1 ms")
                                             .arg(ms(ticks[tick - 1]))));
         }

@@ -86,7 +86,10 @@ private Q_SLOTS:
         frmAvvio splash(env->services());
         QSignalSpy closings(&splash, &frmAvvio::closed);
         splash.show();
-        for (int i = 0; i < 100; ++i) splash.Timer1_Timer();
+        // The splash's own timer runs meanwhile, and a slow window system may have let a
+        // tick of it through already: the ticks are counted from where it stands.
+        QVERIFY(splash.ContatoreSplash <= 1000 - 10 * 90);
+        while (splash.ContatoreSplash < 1000) splash.Timer1_Timer();
         QCOMPARE(splash.ContatoreSplash, qint16(1000));
         QVERIFY(!splash.SplashChiuso());
         QVERIFY(splash.isVisible());
@@ -117,6 +120,7 @@ private Q_SLOTS:
         QSignalSpy closings(&splash, &frmAvvio::closed);
         splash.show();
         QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        const qint16 before = splash.ContatoreSplash;  // the timer's own ticks so far
         for (int i = 0; i < 5; ++i) splash.Timer1_Timer();
         auto click = [&] {
             if (byMouse)
@@ -129,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(!splash.isVisible());
         QVERIFY(!splash.timerActive());
         QVERIFY(!splash.FinestraPNG());
-        QCOMPARE(splash.ContatoreSplash, qint16(50));
+        QCOMPARE(splash.ContatoreSplash, qint16(before + 50));
 
         click();
         QCOMPARE(closings.count(), 1);
