@@ -25,8 +25,11 @@ qt_log=.cache/qt-windows-build.log
 if ! scripts/windows/qt.sh --prefix >/dev/null 2>&1; then
     mkdir -p .cache
     echo "== Qt for Windows builds beside the Linux suites (log: $qt_log)"
-    nice -n 19 scripts/windows/qt.sh >"$qt_log" 2>&1 &
+    setsid nice -n 19 scripts/windows/qt.sh >"$qt_log" 2>&1 &
     qt_build=$!
+    # A suite that fails ends the run: the build beside it, in a process group of its own,
+    # ends with it (the compilers too), rather than keep the machine busy for half an hour.
+    trap 'kill -- -"$qt_build" 2>/dev/null || true' EXIT
 fi
 
 echo "== The test suite"
