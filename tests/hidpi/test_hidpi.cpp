@@ -16,6 +16,7 @@
 
 #include "gui/fonts.h"
 #include "support/fakes.h"
+#include "support/form1play.h"
 #include "support/quizfixtures.h"
 #include "ui/about/frmabout.h"
 #include "ui/common/vbcontrols.h"
@@ -151,6 +152,7 @@ QString hiDpiName(const QString& file) {
 
 struct Game : TestServices {
     std::unique_ptr<Form1> form;
+    Form1Controls c;  // its controls, found by their names
 
     Game() {
         folder.write("D1.dat", fixtures::questionSet("uno"));  // every right answer first
@@ -159,6 +161,7 @@ struct Game : TestServices {
     ~Game() { form.reset(); }  // and the information window, its child
     bool start() {
         form = std::make_unique<Form1>(services());
+        c = fixtures::controlsOf(*form);
         form->Form_Load();
         form->show();
         return QTest::qWaitForWindowExposed(form.get());
@@ -217,24 +220,25 @@ void TestHiDpi::picturesMatchTheirArt() {
     Game g;
     QVERIFY(g.start());
     Form1& f = *g.form;
+    const Form1Controls& c = g.c;
     QWidget* window = &f;
     switch (scene) {
         case Scene::Question:
-            g.hover(f.Pulsante1[1]);
-            QCOMPARE(f.Pulsante1[1]->Tag, QString("1"));
+            g.hover(c.Pulsante1[1]);
+            QCOMPARE(c.Pulsante1[1]->Tag, QString("1"));
             break;
         case Scene::RightAnswer:
-            g.click(f.Label1[0]);
-            QVERIFY(f.Picture1->isVisible() && f.Image6->isVisible());
+            g.click(c.Label1[0]);
+            QVERIFY(c.Picture1->isVisible() && c.Image6->isVisible());
             break;
         case Scene::WrongAnswerLit:
-            g.click(f.Label1[1]);
-            g.hover(f.Label4);
-            QVERIFY(f.Picture1->isVisible() && f.Image5->isVisible());
-            QCOMPARE(f.Label4->Tag, QString("1"));
+            g.click(c.Label1[1]);
+            g.hover(c.Label4);
+            QVERIFY(c.Picture1->isVisible() && c.Image5->isVisible());
+            QCOMPARE(c.Label4->Tag, QString("1"));
             break;
         case Scene::InformationWindow: {
-            f.mnuInformazioni->trigger();
+            c.mnuInformazioni->trigger();
             frmAbout* about = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* a = dynamic_cast<frmAbout*>(w); a && a->isVisible()) about = a;

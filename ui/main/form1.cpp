@@ -13,6 +13,7 @@
 #include "platform/webopener.h"
 #include "ui/about/frmabout.h"
 #include "ui/common/pictures.h"
+#include "ui/main/form1controls.h"
 #include "ui/record/dialog.h"
 
 namespace {
@@ -23,7 +24,10 @@ QuizFiles filesOf(const Folders* folders) {
 }
 }  // namespace
 
-Form1::Form1(const Services& services) : services_(services), engine_(filesOf(services.folders)) {
+Form1::Form1(const Services& services)
+    : services_(services),
+      engine_(filesOf(services.folders)),
+      ui_(std::make_unique<Form1Controls>()) {
     setObjectName("Form1");
     setWindowTitle("Stellaro");
     setWindowIcon(applicationIcon());
@@ -55,16 +59,16 @@ void Form1::Form_Load() {
 
 void Form1::showRecord() {
     const RecordShown& record = engine_.record();
-    Label5->setCaption(record.caption);
-    Label5->Tag = record.tag;
-    Label5->setVisible(record.visible);
+    ui_->Label5->setCaption(record.caption);
+    ui_->Label5->Tag = record.tag;
+    ui_->Label5->setVisible(record.visible);
 }
 
 void Form1::setCustomPointer() {
     // A pointer that cannot be loaded leaves the default one.
     const std::optional<QCursor> hand = loadPointer(engine_.dataFile(QStringLiteral("Indica.ico")));
-    QList<QWidget*> targets = {Label4};
-    for (int i = 0; i < kAnswers; ++i) targets << Label1[i] << Pulsante1[i];
+    QList<QWidget*> targets = {ui_->Label4};
+    for (int i = 0; i < kAnswers; ++i) targets << ui_->Label1[i] << ui_->Pulsante1[i];
     for (QWidget* t : targets) {
         if (hand)
             t->setCursor(*hand);
@@ -84,30 +88,33 @@ void Form1::NuovaDomanda() {
 }
 
 void Form1::showQuestion(const QuestionShown& question) {
-    if (!Shape1->isVisible()) Shape1->show();
-    if (!Shape2->isVisible()) Shape2->show();
-    lblDomanda->setFontSize(form1geometry::kQuestionPointSize);
-    lblTitolo->setCaption(question.title);
-    lblDomanda->setCaption(question.text);
+    if (!ui_->Shape1->isVisible()) ui_->Shape1->show();
+    if (!ui_->Shape2->isVisible()) ui_->Shape2->show();
+    ui_->lblDomanda->setFontSize(form1geometry::kQuestionPointSize);
+    ui_->lblTitolo->setCaption(question.title);
+    ui_->lblDomanda->setCaption(question.text);
     for (int i = 0; i < kAnswers; ++i) {
-        Label1[i]->setCaption(question.answers[i]);
-        Label1[i]->setFontSize(static_cast<float>(question.styles[i].pointSize));
-        Label1[i]->setTop(Pulsante1[i]->Top() + static_cast<float>(question.styles[i].topOffset));
+        ui_->Label1[i]->setCaption(question.answers[i]);
+        ui_->Label1[i]->setFontSize(static_cast<float>(question.styles[i].pointSize));
+        ui_->Label1[i]->setTop(ui_->Pulsante1[i]->Top() +
+                               static_cast<float>(question.styles[i].topOffset));
     }
     describeAnswers();
-    Picture1->hide();
+    ui_->Picture1->hide();
 }
 
 void Form1::describeAnswers() {
-    for (int i = 0; i < kAnswers; ++i) Pulsante1[i]->setAccessibleName(Label1[i]->accessibleName());
+    for (int i = 0; i < kAnswers; ++i)
+        ui_->Pulsante1[i]->setAccessibleName(ui_->Label1[i]->accessibleName());
 }
 
 void Form1::describePanel() {
-    Picture1->setAccessibleName(Label3->accessibleName());
-    Picture1->setAccessibleDescription(Image6->isVisibleTo(client)   ? Image6->accessibleName()
-                                       : Image5->isVisibleTo(client) ? Image5->accessibleName()
-                                                                     : QString());
-    QAccessibleEvent event(Picture1, QAccessible::NameChanged);
+    ui_->Picture1->setAccessibleName(ui_->Label3->accessibleName());
+    ui_->Picture1->setAccessibleDescription(
+        ui_->Image6->isVisibleTo(ui_->client)   ? ui_->Image6->accessibleName()
+        : ui_->Image5->isVisibleTo(ui_->client) ? ui_->Image5->accessibleName()
+                                                : QString());
+    QAccessibleEvent event(ui_->Picture1, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }
 
@@ -116,17 +123,17 @@ void Form1::describePanel() {
 void Form1::Label1_Click(int index) {
     const std::optional<AnswerJudged> judged = engine_.answer(index);
     if (!judged) return;  // no question open
-    (judged->right ? Image5 : Image6)->hide();
-    (judged->right ? Image6 : Image5)->show();
+    (judged->right ? ui_->Image5 : ui_->Image6)->hide();
+    (judged->right ? ui_->Image6 : ui_->Image5)->show();
     play(judged->sound);
-    Label2->setCaption(judged->scoreCaption);
-    Label3->setCaption(judged->explanation);
+    ui_->Label2->setCaption(judged->scoreCaption);
+    ui_->Label3->setCaption(judged->explanation);
     if (judged->explanationPoints)
-        Label3->setFontSize(static_cast<float>(*judged->explanationPoints));
-    Picture1->setPicture(Image3);
+        ui_->Label3->setFontSize(static_cast<float>(*judged->explanationPoints));
+    ui_->Picture1->setPicture(ui_->Image3);
     describePanel();
-    Picture1->show();
-    Picture1->raise();
+    ui_->Picture1->show();
+    ui_->Picture1->raise();
 }
 
 void Form1::Pulsante1_Click(int index) { Label1_Click(index); }
@@ -134,12 +141,12 @@ void Form1::Pulsante1_Click(int index) { Label1_Click(index); }
 // ---- End of game and continue ----
 
 void Form1::endOfGame(const GameOver& over) {
-    Shape1->hide();
-    Shape2->hide();
-    lblTitolo->setCaption(QString());
-    lblDomanda->setCaption(QString());
-    Label3->setFontSize(20);
-    Label3->setCaption(over.verdict);
+    ui_->Shape1->hide();
+    ui_->Shape2->hide();
+    ui_->lblTitolo->setCaption(QString());
+    ui_->lblDomanda->setCaption(QString());
+    ui_->Label3->setFontSize(20);
+    ui_->Label3->setCaption(over.verdict);
     describePanel();
     if (over.newRecord) askForTheRecordName(over.recordMessage);
     if (over.recordBeatenMeanwhile) {
@@ -172,8 +179,8 @@ void Form1::askForTheRecordName(const QString& message) {
 }
 
 void Form1::Label4_Click() {
-    Image5->hide();
-    Image6->hide();
+    ui_->Image5->hide();
+    ui_->Image6->hide();
     if (engine_.proceed() == Proceed::NextQuestion) {
         NuovaDomanda();
         return;
@@ -195,14 +202,14 @@ void Form1::Label4_Click() {
 void Form1::answerHover(int k) {
     for (int i = 0; i < kAnswers; ++i) {
         if (i == k) {
-            if (Pulsante1[i]->Tag.isEmpty()) {
-                Pulsante1[i]->setPicture(PicOn->Picture());
-                Pulsante1[i]->Tag = "1";
+            if (ui_->Pulsante1[i]->Tag.isEmpty()) {
+                ui_->Pulsante1[i]->setPicture(ui_->PicOn->Picture());
+                ui_->Pulsante1[i]->Tag = "1";
                 play("Click1.wav");
             }
-        } else if (Pulsante1[i]->Tag == "1") {
-            Pulsante1[i]->setPicture(PicOff->Picture());
-            Pulsante1[i]->Tag.clear();
+        } else if (ui_->Pulsante1[i]->Tag == "1") {
+            ui_->Pulsante1[i]->setPicture(ui_->PicOff->Picture());
+            ui_->Pulsante1[i]->Tag.clear();
         }
     }
 }
@@ -211,22 +218,22 @@ void Form1::Label1_MouseMove(int index) { answerHover(index); }
 void Form1::Pulsante1_MouseMove(int index) { answerHover(index); }
 
 void Form1::Label4_MouseMove() {
-    if (!Label4->Tag.isEmpty()) return;
-    Label4->Tag = "1";
+    if (!ui_->Label4->Tag.isEmpty()) return;
+    ui_->Label4->Tag = "1";
     // Decoded before the click sounds, so that the lit arrow shows as soon as it has.
-    const QPixmap lit = Image4->Picture();
+    const QPixmap lit = ui_->Image4->Picture();
     play("Click2.wav");
-    Picture1->setPicture(Image4, lit);
+    ui_->Picture1->setPicture(ui_->Image4, lit);
 }
 
 void Form1::AzzeraEvidenziazioni() {
-    for (VbImage* button : Pulsante1) {
-        button->setPicture(PicOff->Picture());
+    for (VbImage* button : ui_->Pulsante1) {
+        button->setPicture(ui_->PicOff->Picture());
         button->Tag.clear();
     }
-    if (Label4->Tag == "1") {
-        Picture1->setPicture(Image3);
-        Label4->Tag.clear();
+    if (ui_->Label4->Tag == "1") {
+        ui_->Picture1->setPicture(ui_->Image3);
+        ui_->Label4->Tag.clear();
     }
 }
 
@@ -278,6 +285,6 @@ void Form1::keyPressEvent(QKeyEvent* event) {
     // A held key repeating is not a new press: a held Enter must not run from the
     // verdict into the prompt and a new game.
     if (event->isAutoRepeat()) return;
-    if (answerKey && !Picture1->isVisible()) Label1_Click(key - Qt::Key_1);
-    if (continueKey && Picture1->isVisible()) Label4_Click();
+    if (answerKey && !ui_->Picture1->isVisible()) Label1_Click(key - Qt::Key_1);
+    if (continueKey && ui_->Picture1->isVisible()) Label4_Click();
 }
