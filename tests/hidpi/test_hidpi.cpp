@@ -17,6 +17,7 @@
 #include "gui/fonts.h"
 #include "support/fakes.h"
 #include "support/form1play.h"
+#include "support/named.h"
 #include "support/quizfixtures.h"
 #include "ui/about/frmabout.h"
 #include "ui/common/vbcontrols.h"
@@ -57,8 +58,8 @@ QPixmap pictureOf(QWidget* w) {
 // The control's name in its window.
 QString controlName(QWidget* w) {
     if (auto* about = dynamic_cast<frmAbout*>(w->window())) {
-        if (w == about->imgTitle) return "imgTitle";
-        if (w == about->Image1) return "Image1";
+        if (w == fixtures::named<VbImage>(about, "imgTitle")) return "imgTitle";
+        if (w == fixtures::named<VbImage>(about, "Image1")) return "Image1";
     }
     return w->objectName();
 }
@@ -246,7 +247,9 @@ void TestHiDpi::picturesMatchTheirArt() {
             QVERIFY(QTest::qWaitForWindowExposed(about));
             // The credits where they rest, the logo in full view; the grab below runs
             // before the scroll timer can move them again.
-            about->Picture2->setTop(about->Picture1->Height() - about->Picture2->Height());
+            fixtures::named<VbPictureBox>(about, "Picture2")
+                ->setTop(fixtures::named<VbPictureBox>(about, "Picture1")->Height() -
+                         fixtures::named<VbPictureBox>(about, "Picture2")->Height());
             window = about;
             break;
         }

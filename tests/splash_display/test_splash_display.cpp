@@ -13,6 +13,7 @@
 
 #include "platform/compositing.h"
 #include "support/fakes.h"
+#include "support/named.h"
 #include "ui/about/frmabout.h"
 #include "ui/splash/frmavvio.h"
 
@@ -204,7 +205,8 @@ private Q_SLOTS:
         QTest::qWait(300);
         QImage shot = screenshot("about-scroll");
         QVERIFY(!shot.isNull());
-        QVERIFY(about->lblDescription->mapTo(about, QPoint(0, 0)).y() < about->Picture1->y());
+        QVERIFY(fixtures::named<VbLabel>(about, "lblDescription")->mapTo(about, QPoint(0, 0)).y() <
+                fixtures::named<VbPictureBox>(about, "Picture1")->y());
         QVERIFY(ruleIsWhole(shot));
         QVERIFY(near(shot.pixel(origin + QPoint(420, 200)), qRgb(255, 255, 255), 2));
 
@@ -214,8 +216,8 @@ private Q_SLOTS:
         shot = screenshot("about");
         QVERIFY(ruleIsWhole(shot));
         // The home page address in red shows at the foot of the panel.
-        const QRect link(about->lblHomePage->mapTo(about, QPoint(0, 0)),
-                         about->lblHomePage->size());
+        const QRect link(fixtures::named<VbLabel>(about, "lblHomePage")->mapTo(about, QPoint(0, 0)),
+                         fixtures::named<VbLabel>(about, "lblHomePage")->size());
         int red = 0;
         for (int y = link.top(); y <= link.bottom(); ++y)
             for (int x = link.left(); x <= link.right(); ++x) {

@@ -5,14 +5,14 @@
 #include <QMenu>
 #include <QtTest>
 
+#include "support/named.h"
+
 namespace fixtures {
 
 namespace {
 template <class T>
 T* find(const Form1& form, const QString& name) {
-    T* found = form.findChild<T*>(name);
-    if (!found) qFatal("the main window has no %s", qPrintable(name));
-    return found;
+    return named<T>(&form, name);
 }
 }  // namespace
 

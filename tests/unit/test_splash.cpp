@@ -43,9 +43,16 @@ QByteArray splashPicture() {
     return bytes;
 }
 
+// A splash whose load fails in the given part.
+class FaultySplash : public frmAvvio {
+public:
+    using LoadFault = frmAvvio::LoadFault;
+    FaultySplash(const Services& services, LoadFault fault) : frmAvvio(services, fault) {}
+};
+
 }  // namespace
 
-Q_DECLARE_METATYPE(frmAvvio::LoadFault)
+Q_DECLARE_METATYPE(FaultySplash::LoadFault)
 
 class TestSplash : public QObject {
     Q_OBJECT
@@ -162,7 +169,7 @@ private Q_SLOTS:
     }
 
     void loadErrorIsReported_data() {
-        QTest::addColumn<frmAvvio::LoadFault>("fault");
+        QTest::addColumn<FaultySplash::LoadFault>("fault");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<int>("exitCalls");
@@ -172,26 +179,26 @@ private Q_SLOTS:
             expectedMessage("Variabile oggetto o variabile del blocco With non impostata", 91);
         const QString overflow = expectedMessage("Overflow", 6);
         QTest::addRow("creation fails, go on")
-            << frmAvvio::LoadFault::CreatingTheLayeredWindow << int(msgbox::Yes)
+            << FaultySplash::LoadFault::CreatingTheLayeredWindow << int(msgbox::Yes)
             << QStringList{noMemory, noObject} << 0 << false;
         QTest::addRow("creation fails, end")
-            << frmAvvio::LoadFault::CreatingTheLayeredWindow << int(msgbox::No)
+            << FaultySplash::LoadFault::CreatingTheLayeredWindow << int(msgbox::No)
             << QStringList{noMemory} << 1 << false;
         QTest::addRow("painting fails, go on")
-            << frmAvvio::LoadFault::ApplyingThePicture << int(msgbox::Yes) << QStringList{overflow}
-            << 0 << true;
+            << FaultySplash::LoadFault::ApplyingThePicture << int(msgbox::Yes)
+            << QStringList{overflow} << 0 << true;
         QTest::addRow("painting fails, end")
-            << frmAvvio::LoadFault::ApplyingThePicture << int(msgbox::No) << QStringList{overflow}
-            << 1 << true;
+            << FaultySplash::LoadFault::ApplyingThePicture << int(msgbox::No)
+            << QStringList{overflow} << 1 << true;
     }
     void loadErrorIsReported() {
-        QFETCH(frmAvvio::LoadFault, fault);
+        QFETCH(FaultySplash::LoadFault, fault);
         QFETCH(int, answer);
         QFETCH(QStringList, texts);
         QFETCH(int, exitCalls);
         QFETCH(bool, hasLayeredWindow);
         this->answer = answer;
-        frmAvvio splash(env->services(), fault);
+        FaultySplash splash(env->services(), fault);
         QCOMPARE(env->boxes.shown.size(), texts.size());
         for (int i = 0; i < texts.size(); ++i) {
             QCOMPARE(env->boxes.shown[i].text, texts[i]);

@@ -59,17 +59,6 @@ QIcon sunIcon() {
 frmAbout* frmAbout::open(QWidget* mainWindow, const Services& services) {
     if (mainWindow) mainWindow->hide();
     auto* about = new frmAbout(mainWindow, services);
-    about->setWindowTitle("Informazioni");
-    about->lblVersion->setCaption(QString("Rel. %1.%2.%3")
-                                      .arg(appversion::major)
-                                      .arg(appversion::minor)
-                                      .arg(appversion::revision));
-    const QString cr2(2, QChar(13));
-    about->lblDescription->setCaption(
-        "Il programma per testare la propria conoscenza del Vangelo in modo divertente." + cr2 +
-        "Le domande presenti nel gioco sono tratte dal Vangelo CEI (Conferenza Episcopale "
-        "Italiana)");
-    about->lblCopyright->setCaption(about->lblCopyright->Caption() + kRightsSuffix);
     about->show();
     return about;
 }
@@ -82,7 +71,7 @@ frmAbout::frmAbout(QWidget* mainWindow, const Services& services)
     installFontSubstitutes();
     setAttribute(Qt::WA_DeleteOnClose);
     keepOutOfTaskbar(this);
-    setWindowTitle("About");
+    setWindowTitle("Informazioni");
     setWindowIcon(sunIcon());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -109,7 +98,10 @@ frmAbout::frmAbout(QWidget* mainWindow, const Services& services)
     lblVersion->setFont("Verdana", 8.25f, QFont::Bold);
     lblVersion->setForeColor(QColor(128, 0, 0));
     lblVersion->setAutoSize(true);
-    lblVersion->setCaption("Rel. 1.0");
+    lblVersion->setCaption(QString("Rel. %1.%2.%3")
+                               .arg(appversion::major)
+                               .arg(appversion::minor)
+                               .arg(appversion::revision));
 
     Frame1 = new VbPictureBox(this, kBlue);
     Frame1->setTwips(-60, 1140, 6495, 25);
@@ -125,12 +117,16 @@ frmAbout::frmAbout(QWidget* mainWindow, const Services& services)
     lblDescription->setFont("Verdana", 9.0f);
     lblDescription->setForeColor(QColor(40, 86, 147));
     lblDescription->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblDescription->setCaption("Descrizione");
+    const QString cr2(2, QChar(13));
+    lblDescription->setCaption(
+        "Il programma per testare la propria conoscenza del Vangelo in modo divertente." + cr2 +
+        "Le domande presenti nel gioco sono tratte dal Vangelo CEI (Conferenza Episcopale "
+        "Italiana)");
 
     lblCopyright = new VbLabel(Picture2);
     lblCopyright->setTwips(690, 1410, 4380, 435);
     lblCopyright->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblCopyright->setCaption("Copyright \u00A9 Gli autori di Stellaro");
+    lblCopyright->setCaption(QString("Copyright \u00A9 Gli autori di Stellaro") + kRightsSuffix);
 
     Image1 = new VbImage(Picture2);
     Image1->setTwips(1740, 2040, 2250, 1800);
@@ -149,6 +145,19 @@ frmAbout::frmAbout(QWidget* mainWindow, const Services& services)
     lblHomePage->setAutoSize(true);
     lblHomePage->setCaption(makerHomePage().toString());
     lblHomePage->setCursor(pointingHand());
+
+    const QList<std::pair<QWidget*, const char*>> named = {{imgTitle, "imgTitle"},
+                                                           {lblTitle, "lblTitle"},
+                                                           {lblVersion, "lblVersion"},
+                                                           {Frame1, "Frame1"},
+                                                           {Picture1, "Picture1"},
+                                                           {Picture2, "Picture2"},
+                                                           {lblDescription, "lblDescription"},
+                                                           {lblCopyright, "lblCopyright"},
+                                                           {Image1, "Image1"},
+                                                           {lblHomePageCap, "lblHomePageCap"},
+                                                           {lblHomePage, "lblHomePage"}};
+    for (const auto& [control, name] : named) control->setObjectName(name);
 
     // The credits move on every few milliseconds; their texts are laid out once.
     for (VbLabel* label : {lblDescription, lblCopyright, lblHomePageCap, lblHomePage})
@@ -187,13 +196,13 @@ void frmAbout::Form_Load() {
     ticksClock_.start();
     lastTickDue_ = 0;
     Picture2->setTop(kCreditsStart);
-    ContatoreTitoli = 0;
+    contatoreTitoli_ = 0;
     startTicks();
 }
 
 void frmAbout::Timer1_Timer() {
     float top = Picture2->Top();
-    creditsTick(Picture1->Height(), Picture2->Height(), top, ContatoreTitoli);
+    creditsTick(Picture1->Height(), Picture2->Height(), top, contatoreTitoli_);
     if (top != Picture2->Top()) Picture2->setTop(top);
 }
 
@@ -205,7 +214,7 @@ void frmAbout::Timer1_Timer() {
 // makes the later ones no later, unless it came more than a tick late.
 void frmAbout::startTicks() {
     float top = Picture2->Top();
-    qint16 still = ContatoreTitoli;
+    qint16 still = contatoreTitoli_;
     const auto pixels = [this](float t) {
         return std::make_pair(twipsToPixels(t), twipsToPixels(t + Picture2->Height()));
     };

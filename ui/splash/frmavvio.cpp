@@ -27,6 +27,8 @@ const frmAvvio::LoadError kNoObject{"Variabile oggetto o variabile del blocco Wi
 const frmAvvio::LoadError kOverflow{"Overflow", 6};
 }  // namespace
 
+frmAvvio::frmAvvio(const Services& services) : frmAvvio(services, LoadFault::None) {}
+
 frmAvvio::frmAvvio(const Services& services, LoadFault fault)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
       services_(services),
@@ -64,14 +66,14 @@ void frmAvvio::Form_Load() {
         error = kOutOfMemory;
     } else {
         try {
-            finestraPNG_ = std::make_unique<LayeredWindow>(services_.boxes);
+            pngWindow_ = std::make_unique<LayeredWindow>(services_.boxes);
         } catch (const std::bad_alloc&) {
             error = kOutOfMemory;
         }
     }
     if (error && !reportLoadError(*error)) return;
 
-    if (!finestraPNG_)
+    if (!pngWindow_)
         error = kNoObject;
     else if (fault_ == LoadFault::ApplyingThePicture)
         error = kOverflow;
@@ -82,7 +84,7 @@ void frmAvvio::Form_Load() {
         return;
     }
     // "Files" as the folder is spelt on disk: file names are case-sensitive on some systems.
-    finestraPNG_->MakeTrans(
+    pngWindow_->MakeTrans(
         services_.folders ? dataFilePath(services_.folders->dataFolder(), "splash.png") : QString(),
         this);
 }
@@ -147,8 +149,8 @@ void frmAvvio::closeSplash() {
     closed_ = true;
     Timer1->stop();
     hide();
-    if (finestraPNG_) finestraPNG_->UnloadPNGForm();
-    finestraPNG_.reset();
+    if (pngWindow_) pngWindow_->UnloadPNGForm();
+    pngWindow_.reset();
     Q_EMIT closed();
 }
 
