@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QtTest>
 
+#include "gui/fonts.h"
 #include "platform/compositing.h"
 #include "support/fakes.h"
 #include "support/named.h"
@@ -93,6 +94,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
+        installFontSubstitutes();  // as the program does at its start
         QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
         workDir = qEnvironmentVariable("SPLASH_WORK_DIR", QDir::tempPath());
         programDir = qEnvironmentVariable("STELLARO_PICTURE_FOLDER", fixtures::sourceDir());

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "gui/fonts.h"
 #include "platform/webopener.h"
 #include "support/fakes.h"
 #include "support/named.h"
@@ -60,6 +61,8 @@ private:
     }
 
 private Q_SLOTS:
+    // The program installs them at its start, before any window opens.
+    void initTestCase() { installFontSubstitutes(); }
     void init() {
         env = std::make_unique<TestServices>();
         mainWindow = std::make_unique<QWidget>();

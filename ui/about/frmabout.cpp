@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <utility>
 
-#include "gui/fonts.h"
 #include "platform/taskbar.h"
 #include "platform/webopener.h"
 #include "platform/windowframe.h"
@@ -68,7 +67,6 @@ frmAbout::frmAbout(QWidget* mainWindow, const Services& services)
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       mainWindow_(mainWindow),
       services_(services) {
-    installFontSubstitutes();
     setAttribute(Qt::WA_DeleteOnClose);
     keepOutOfTaskbar(this);
     setWindowTitle("Informazioni");

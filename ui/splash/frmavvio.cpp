@@ -66,7 +66,7 @@ void frmAvvio::Form_Load() {
         error = kOutOfMemory;
     } else {
         try {
-            pngWindow_ = std::make_unique<LayeredWindow>(services_.boxes);
+            pngWindow_ = std::make_unique<LayeredWindow>();
         } catch (const std::bad_alloc&) {
             error = kOutOfMemory;
         }
