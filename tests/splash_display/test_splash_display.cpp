@@ -88,9 +88,10 @@ private:
     }
 
     std::unique_ptr<ProgramFolders> folders;
+    RecordingSoundPlayer sound;
     RecordingWebOpener web;
     FakeMessageBoxes boxes;
-    Services services;
+    std::unique_ptr<Services> services;
 
 private Q_SLOTS:
     void initTestCase() {
@@ -99,9 +100,7 @@ private Q_SLOTS:
         workDir = qEnvironmentVariable("SPLASH_WORK_DIR", QDir::tempPath());
         programDir = qEnvironmentVariable("STELLARO_PICTURE_FOLDER", fixtures::sourceDir());
         folders = std::make_unique<ProgramFolders>(ProgramLayout{programDir, false});
-        services.folders = folders.get();
-        services.web = &web;
-        services.boxes = &boxes;
+        services = std::make_unique<Services>(sound, web, boxes, *folders, nullptr);
         if (!QFile::exists(programDir + "/Files/splash.png"))
             QFAIL(qPrintable("no splash picture at " + programDir + "/Files/splash.png"));
     }
@@ -117,7 +116,7 @@ private Q_SLOTS:
         Desktop desktop;
         desktop.show();
         QVERIFY(QTest::qWaitForWindowExposed(&desktop));
-        frmAvvio splash(services);
+        frmAvvio splash(*services);
         splash.ContatoreSplash = -30000;  // long enough to look at it
         splash.show();
         QVERIFY(QTest::qWaitForWindowExposed(&splash));
@@ -191,7 +190,7 @@ private Q_SLOTS:
         QWidget mainWindow;
         mainWindow.resize(300, 200);
         mainWindow.show();
-        QPointer<frmAbout> about = frmAbout::open(&mainWindow, services);
+        QPointer<frmAbout> about = frmAbout::open(&mainWindow, *services);
         QVERIFY(QTest::qWaitForWindowExposed(about.data()));
         const QPoint origin = about->mapToGlobal(QPoint(0, 0));
         auto ruleIsWhole = [&](const QImage& shot) {

@@ -57,13 +57,9 @@ struct TestServices {
     FakeMessageBoxes boxes;
     int exits = 0;
 
-    Services services() {
-        Services s;
-        s.sound = &sound;
-        s.web = &web;
-        s.boxes = &boxes;
-        s.folders = &folders;
-        s.endProgram = [this] { ++exits; };
-        return s;
+    Services services() { return services(folders); }
+    // The same with the folders of another copy of the program.
+    Services services(const Folders& otherFolders) {
+        return Services(sound, web, boxes, otherFolders, [this] { ++exits; });
     }
 };

@@ -130,8 +130,7 @@ void TestFolderNames::portableCopyInALatin1Folder() {
     QVERIFY(!layout.installed);
     const ProgramFolders folders(layout, basic::fileNameFromBytes(top + "/data/stellaro"));
     TestServices fakes;
-    Services services = fakes.services();
-    services.folders = &folders;
+    const Services services = fakes.services(folders);
 
     // The splash shows its picture.
     {

@@ -166,9 +166,7 @@ frmAbout::frmAbout(QWidget* mainWindow, const Services& services)
     for (auto* label : {lblTitle, lblVersion, lblDescription, lblCopyright})
         label->onClick = [this] { closeWindow(); };
     imgTitle->onClick = [this] { closeWindow(); };
-    lblHomePage->onClick = [this] {
-        if (services_.web) services_.web->open(makerHomePage());
-    };
+    lblHomePage->onClick = [this] { services_.web.open(makerHomePage()); };
 
     Timer1 = new QTimer(this);
     Timer1->setTimerType(Qt::PreciseTimer);

@@ -17,10 +17,9 @@
 #include "ui/record/dialog.h"
 
 namespace {
-QuizFiles filesOf(const Folders* folders) {
-    if (!folders) return {};
-    return {folders->dataFolder(), [folders] { return folders->recordPaths().read; },
-            [folders] { return folders->recordPaths().write; }};
+QuizFiles filesOf(const Folders& folders) {
+    return {folders.dataFolder(), [&folders] { return folders.recordPaths().read; },
+            [&folders] { return folders.recordPaths().write; }};
 }
 }  // namespace
 
@@ -43,9 +42,7 @@ Form1::Form1(const Services& services)
 
 Form1::~Form1() = default;  // unload hook: nothing to release on this platform
 
-void Form1::play(const QString& file) {
-    if (services_.sound) services_.sound->play(engine_.dataFile(file));
-}
+void Form1::play(const QString& file) { services_.sound.play(engine_.dataFile(file)); }
 
 // ---- The load sequence ----
 
@@ -156,11 +153,10 @@ void Form1::endOfGame(const GameOver& over) {
 }
 
 void Form1::reportRecordBeatenMeanwhile(QWidget* parent) {
-    if (services_.boxes)
-        services_.boxes->show(
-            "Nel frattempo un altro giocatore ha battuto il record: il tuo punteggio non lo "
-            "supera più.",
-            msgbox::Exclamation, "Attenzione", parent);
+    services_.boxes.show(
+        "Nel frattempo un altro giocatore ha battuto il record: il tuo punteggio non lo "
+        "supera più.",
+        msgbox::Exclamation, "Attenzione", parent);
 }
 
 void Form1::askForTheRecordName(const QString& message) {
@@ -171,9 +167,9 @@ void Form1::askForTheRecordName(const QString& message) {
         showRecord();
         if (saved == RecordSave::BeatenMeanwhile) reportRecordBeatenMeanwhile(&dialog);
         // The record stays on show for this run; the player must know it was not kept.
-        if (saved == RecordSave::NotKept && services_.boxes)
-            services_.boxes->show("Non è stato possibile salvare il record.", msgbox::Exclamation,
-                                  "Attenzione", &dialog);
+        if (saved == RecordSave::NotKept)
+            services_.boxes.show("Non è stato possibile salvare il record.", msgbox::Exclamation,
+                                 "Attenzione", &dialog);
     };
     dialog.exec();
 }
@@ -186,12 +182,10 @@ void Form1::Label4_Click() {
         return;
     }
     const int answer =
-        services_.boxes
-            ? services_.boxes->show("Desideri continuare il gioco con altre domande?",
-                                    msgbox::Information | msgbox::YesNo, "Continuare?", this)
-            : msgbox::Yes;
+        services_.boxes.show("Desideri continuare il gioco con altre domande?",
+                             msgbox::Information | msgbox::YesNo, "Continuare?", this);
     if (answer == msgbox::No) {
-        if (services_.endProgram) services_.endProgram();
+        services_.endProgram();
         return;
     }
     if (engine_.continueGame()) Form_Load();
@@ -243,28 +237,20 @@ void Form1::Picture1_MouseMove() { AzzeraEvidenziazioni(); }
 
 // ---- Menus ----
 
-void Form1::mnuEsci_Click() {
-    if (services_.endProgram) services_.endProgram();
-}
+void Form1::mnuEsci_Click() { services_.endProgram(); }
 
 // Closing the window ends the program at once, as Esci does, also in the middle of a
 // sound, whose wait would otherwise keep the program running until the sound is over.
 void Form1::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
-    if (event->isAccepted() && services_.endProgram) services_.endProgram();
+    if (event->isAccepted()) services_.endProgram();
 }
 
-void Form1::mnuInviaDomanda_Click() {
-    if (services_.web) services_.web->open(makerPage("/invia-nuova-domanda.html"));
-}
+void Form1::mnuInviaDomanda_Click() { services_.web.open(makerPage("/invia-nuova-domanda.html")); }
 
-void Form1::mnuFaiDonazione_Click() {
-    if (services_.web) services_.web->open(makerPage("/donazioni--donation.html"));
-}
+void Form1::mnuFaiDonazione_Click() { services_.web.open(makerPage("/donazioni--donation.html")); }
 
-void Form1::mnuAggiornamenti_Click() {
-    if (services_.web) services_.web->open(makerPage("/stellaro.html"));
-}
+void Form1::mnuAggiornamenti_Click() { services_.web.open(makerPage("/stellaro.html")); }
 
 void Form1::mnuInformazioni_Click() { frmAbout::open(this, services_); }
 

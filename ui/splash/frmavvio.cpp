@@ -14,7 +14,6 @@
 #include <optional>
 
 #include "platform/messagebox.h"
-#include "quiz/questionset.h"
 #include "ui/layered/layeredwindow.h"
 
 namespace {
@@ -84,9 +83,7 @@ void frmAvvio::Form_Load() {
         return;
     }
     // "Files" as the folder is spelt on disk: file names are case-sensitive on some systems.
-    pngWindow_->MakeTrans(
-        services_.folders ? dataFilePath(services_.folders->dataFolder(), "splash.png") : QString(),
-        this);
+    pngWindow_->MakeTrans(services_.folders.dataFile("splash.png"), this);
 }
 
 bool frmAvvio::reportLoadError(const LoadError& error) {
@@ -95,10 +92,9 @@ bool frmAvvio::reportLoadError(const LoadError& error) {
                          "Se il problema persiste contattare il programmatore." + cr2 +
                          "Si desidera proseguire ugualmente l'esecuzione del programma?";
     const QString title = "Errore sul modulo \"frmAvvio - Form_Load\"";
-    if (!services_.boxes ||
-        services_.boxes->show(text, msgbox::Exclamation | msgbox::YesNo, title) != msgbox::No)
+    if (services_.boxes.show(text, msgbox::Exclamation | msgbox::YesNo, title) != msgbox::No)
         return true;
-    if (services_.endProgram) services_.endProgram();
+    services_.endProgram();
     return false;
 }
 
