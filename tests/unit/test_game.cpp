@@ -153,7 +153,7 @@ void TestGame::fullGameNewRecordAndNextSet() {
     QCOMPARE(g.boxes.shown.size(), 1);
     QCOMPARE(g.boxes.shown[0].text, QString("Desideri continuare il gioco con altre domande?"));
     QCOMPARE(g.boxes.shown[0].title, QString("Continuare?"));
-    QCOMPARE(g.boxes.shown[0].style, 68);
+    QCOMPARE(int(g.boxes.shown[0].style), 68);  // information, Yes and No
     QCOMPARE(g.form->engine().Punteggio(), 0);
     QCOMPARE(g.form->engine().SerieCorrente(), 2);
     QCOMPARE(c.lblTitolo->Caption(), QString("Domanda 1"));

@@ -276,7 +276,7 @@ void TestHostileFiles::loadPlaysWhatItCan() {
     }
 
     int prompts = 0;
-    env.boxes.answer = [&prompts](const QString&, int, const QString&) {
+    env.boxes.answer = [&prompts](const QString&, msgbox::Style, const QString&) {
         ++prompts;
         return msgbox::Yes;
     };

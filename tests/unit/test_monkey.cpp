@@ -51,7 +51,7 @@ public:
         for (int s = 0; s < kSets; ++s)
             env_.folder.write(QString("D%1.dat").arg(s + 1),
                               fixtures::questionSet(kTags[s], kSolutions[s]));
-        env_.boxes.answer = [this](const QString& text, int style, const QString& title) {
+        env_.boxes.answer = [this](const QString& text, msgbox::Style style, const QString& title) {
             return messageBox(text, style, title);
         };
         form_ = std::make_unique<Form1>(env_.services());
@@ -280,7 +280,7 @@ private:
                        .arg(c_.Picture1->isVisible() ? "open" : "closed");
     }
 
-    int messageBox(const QString& text, int style, const QString&) {
+    msgbox::Answer messageBox(const QString& text, msgbox::Style style, const QString&) {
         if (text != "Desideri continuare il gioco con altre domande?" ||
             style != (msgbox::Information | msgbox::YesNo)) {
             errors_ << "unexpected message: " + text;

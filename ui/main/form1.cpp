@@ -181,7 +181,7 @@ void Form1::Label4_Click() {
         NuovaDomanda();
         return;
     }
-    const int answer =
+    const msgbox::Answer answer =
         services_.boxes.show("Desideri continuare il gioco con altre domande?",
                              msgbox::Information | msgbox::YesNo, "Continuare?", this);
     if (answer == msgbox::No) {
