@@ -20,7 +20,7 @@
 #include "support/named.h"
 #include "support/quizfixtures.h"
 #include "ui/about/frmabout.h"
-#include "ui/common/vbcontrols.h"
+#include "ui/common/twipscontrols.h"
 #include "ui/main/form1.h"
 
 namespace {
@@ -50,24 +50,24 @@ qreal ratioUnderTest() {
 
 // The picture a control paints, or a null one for controls that are not pictures.
 QPixmap pictureOf(QWidget* w) {
-    if (auto* image = dynamic_cast<VbImage*>(w)) return image->Picture();
-    if (auto* box = dynamic_cast<VbPictureBox*>(w)) return box->Picture();
+    if (auto* image = dynamic_cast<PictureImage*>(w)) return image->Picture();
+    if (auto* box = dynamic_cast<PictureBox*>(w)) return box->Picture();
     return {};
 }
 
 // The control's name in its window.
 QString controlName(QWidget* w) {
     if (auto* about = dynamic_cast<frmAbout*>(w->window())) {
-        if (w == fixtures::named<VbImage>(about, "imgTitle")) return "imgTitle";
-        if (w == fixtures::named<VbImage>(about, "Image1")) return "Image1";
+        if (w == fixtures::named<PictureImage>(about, "imgTitle")) return "imgTitle";
+        if (w == fixtures::named<PictureImage>(about, "Image1")) return "Image1";
     }
     return w->objectName();
 }
 
 // A control that leaves the pixels under it as they are.
 bool drawsNothing(QWidget* w) {
-    if (auto* label = dynamic_cast<VbLabel*>(w)) return label->Caption().trimmed().isEmpty();
-    if (dynamic_cast<VbImage*>(w)) return pictureOf(w).isNull();
+    if (auto* label = dynamic_cast<CaptionLabel*>(w)) return label->Caption().trimmed().isEmpty();
+    if (dynamic_cast<PictureImage*>(w)) return pictureOf(w).isNull();
     return false;
 }
 
@@ -247,9 +247,9 @@ void TestHiDpi::picturesMatchTheirArt() {
             QVERIFY(QTest::qWaitForWindowExposed(about));
             // The credits where they rest, the logo in full view; the grab below runs
             // before the scroll timer can move them again.
-            fixtures::named<VbPictureBox>(about, "Picture2")
-                ->setTop(fixtures::named<VbPictureBox>(about, "Picture1")->Height() -
-                         fixtures::named<VbPictureBox>(about, "Picture2")->Height());
+            fixtures::named<PictureBox>(about, "Picture2")
+                ->setTop(fixtures::named<PictureBox>(about, "Picture1")->Height() -
+                         fixtures::named<PictureBox>(about, "Picture2")->Height());
             window = about;
             break;
         }

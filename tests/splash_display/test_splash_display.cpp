@@ -206,8 +206,9 @@ private Q_SLOTS:
         QTest::qWait(300);
         QImage shot = screenshot("about-scroll");
         QVERIFY(!shot.isNull());
-        QVERIFY(fixtures::named<VbLabel>(about, "lblDescription")->mapTo(about, QPoint(0, 0)).y() <
-                fixtures::named<VbPictureBox>(about, "Picture1")->y());
+        QVERIFY(
+            fixtures::named<CaptionLabel>(about, "lblDescription")->mapTo(about, QPoint(0, 0)).y() <
+            fixtures::named<PictureBox>(about, "Picture1")->y());
         QVERIFY(ruleIsWhole(shot));
         QVERIFY(near(shot.pixel(origin + QPoint(420, 200)), qRgb(255, 255, 255), 2));
 
@@ -217,8 +218,9 @@ private Q_SLOTS:
         shot = screenshot("about");
         QVERIFY(ruleIsWhole(shot));
         // The home page address in red shows at the foot of the panel.
-        const QRect link(fixtures::named<VbLabel>(about, "lblHomePage")->mapTo(about, QPoint(0, 0)),
-                         fixtures::named<VbLabel>(about, "lblHomePage")->size());
+        const QRect link(
+            fixtures::named<CaptionLabel>(about, "lblHomePage")->mapTo(about, QPoint(0, 0)),
+            fixtures::named<CaptionLabel>(about, "lblHomePage")->size());
         int red = 0;
         for (int y = link.top(); y <= link.bottom(); ++y)
             for (int x = link.left(); x <= link.right(); ++x) {

@@ -18,28 +18,28 @@ T* find(const Form1& form, const QString& name) {
 
 Form1Controls controlsOf(const Form1& form) {
     Form1Controls c;
-    c.client = find<VbControl<QWidget>>(form, "client");
-    c.Picture1 = find<VbPictureBox>(form, "Picture1");
-    c.Label4 = find<VbLabel>(form, "Label4");
-    c.Label3 = find<VbLabel>(form, "Label3");
-    c.Image6 = find<VbImage>(form, "Image6");
-    c.Image5 = find<VbImage>(form, "Image5");
-    c.Image4 = find<VbImage>(form, "Image4");
-    c.Image3 = find<VbImage>(form, "Image3");
-    c.Label5 = find<VbLabel>(form, "Label5");
-    c.Image1 = find<VbImage>(form, "Image1");
-    c.Label2 = find<VbLabel>(form, "Label2");
-    c.PicOff = find<VbImage>(form, "PicOff");
-    c.PicOn = find<VbImage>(form, "PicOn");
+    c.client = find<TwipsControl<QWidget>>(form, "client");
+    c.Picture1 = find<PictureBox>(form, "Picture1");
+    c.Label4 = find<CaptionLabel>(form, "Label4");
+    c.Label3 = find<CaptionLabel>(form, "Label3");
+    c.Image6 = find<PictureImage>(form, "Image6");
+    c.Image5 = find<PictureImage>(form, "Image5");
+    c.Image4 = find<PictureImage>(form, "Image4");
+    c.Image3 = find<PictureImage>(form, "Image3");
+    c.Label5 = find<CaptionLabel>(form, "Label5");
+    c.Image1 = find<PictureImage>(form, "Image1");
+    c.Label2 = find<CaptionLabel>(form, "Label2");
+    c.PicOff = find<PictureImage>(form, "PicOff");
+    c.PicOn = find<PictureImage>(form, "PicOn");
     for (int i = 0; i < kAnswers; ++i) {
-        c.Label1[i] = find<VbLabel>(form, QString("Label1_%1").arg(i));
-        c.Pulsante1[i] = find<VbImage>(form, QString("Pulsante1_%1").arg(i));
+        c.Label1[i] = find<CaptionLabel>(form, QString("Label1_%1").arg(i));
+        c.Pulsante1[i] = find<PictureImage>(form, QString("Pulsante1_%1").arg(i));
     }
-    c.lblTitolo = find<VbLabel>(form, "lblTitolo");
-    c.lblDomanda = find<VbLabel>(form, "lblDomanda");
-    c.Image2 = find<VbImage>(form, "Image2");
-    c.Shape1 = find<VbShape>(form, "Shape1");
-    c.Shape2 = find<VbShape>(form, "Shape2");
+    c.lblTitolo = find<CaptionLabel>(form, "lblTitolo");
+    c.lblDomanda = find<CaptionLabel>(form, "lblDomanda");
+    c.Image2 = find<PictureImage>(form, "Image2");
+    c.Shape1 = find<RoundedShape>(form, "Shape1");
+    c.Shape2 = find<RoundedShape>(form, "Shape2");
     c.mnuFile = find<QMenu>(form, "mnuFile");
     c.mnuCollabora = find<QMenu>(form, "mnuCollabora");
     c.mnuDonazione = find<QMenu>(form, "mnuDonazione");

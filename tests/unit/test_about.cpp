@@ -79,30 +79,30 @@ private Q_SLOTS:
             QVERIFY(about->isVisible());
             QVERIFY(!mainWindow->isVisible());
             QCOMPARE(about->windowTitle(), QString("Informazioni"));
-            QCOMPARE(fixtures::named<VbLabel>(about, "lblVersion")->Caption(), releaseShown());
-            QCOMPARE(fixtures::named<VbLabel>(about, "lblDescription")->Caption(),
+            QCOMPARE(fixtures::named<CaptionLabel>(about, "lblVersion")->Caption(), releaseShown());
+            QCOMPARE(fixtures::named<CaptionLabel>(about, "lblDescription")->Caption(),
                      QString("Il programma per testare la propria conoscenza del Vangelo in modo "
                              "divertente.") +
                          QChar(13) + QChar(13) +
                          "Le domande presenti nel gioco sono tratte dal Vangelo CEI (Conferenza "
                          "Episcopale Italiana)");
-            QCOMPARE(fixtures::named<VbLabel>(about, "lblCopyright")
+            QCOMPARE(fixtures::named<CaptionLabel>(about, "lblCopyright")
                          ->Caption()
                          .count(frmAbout::kRightsSuffix),
                      1);
-            QVERIFY(fixtures::named<VbLabel>(about, "lblCopyright")
+            QVERIFY(fixtures::named<CaptionLabel>(about, "lblCopyright")
                         ->Caption()
                         .endsWith(frmAbout::kRightsSuffix));
-            QCOMPARE(fixtures::named<VbLabel>(about, "lblHomePage")->Caption(),
+            QCOMPARE(fixtures::named<CaptionLabel>(about, "lblHomePage")->Caption(),
                      makerHomePage().toString());
             // Labels sized to their text keep their left edge.
-            QCOMPARE(fixtures::named<VbLabel>(about, "lblTitle")->Left(), 1260.0f);
-            QCOMPARE(fixtures::named<VbLabel>(about, "lblVersion")->Left(), 4680.0f);
-            QCOMPARE(fixtures::named<VbLabel>(about, "lblHomePageCap")->Left(), 720.0f);
-            QCOMPARE(fixtures::named<VbLabel>(about, "lblHomePage")->Left(), 1860.0f);
+            QCOMPARE(fixtures::named<CaptionLabel>(about, "lblTitle")->Left(), 1260.0f);
+            QCOMPARE(fixtures::named<CaptionLabel>(about, "lblVersion")->Left(), 4680.0f);
+            QCOMPARE(fixtures::named<CaptionLabel>(about, "lblHomePageCap")->Left(), 720.0f);
+            QCOMPARE(fixtures::named<CaptionLabel>(about, "lblHomePage")->Left(), 1860.0f);
             // Each opening starts afresh.
             QVERIFY(about->timerActive());
-            QCOMPARE(fixtures::named<VbPictureBox>(about, "Picture2")->Top(), 2200.0f);
+            QCOMPARE(fixtures::named<PictureBox>(about, "Picture2")->Top(), 2200.0f);
             QCOMPARE(about->ContatoreTitoli(), qint16(0));
             QCOMPARE(about->size(), QSize(425, 243));
             QCOMPARE(about->minimumSize(), about->maximumSize());
@@ -115,17 +115,17 @@ private Q_SLOTS:
     void creditsScrollWithoutEnd() {
         QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
         // The panel shows the credits through a window of its own, which clips them.
-        QCOMPARE(fixtures::named<VbPictureBox>(about, "Picture2")->parentWidget(),
-                 fixtures::named<VbPictureBox>(about, "Picture1"));
-        QCOMPARE(fixtures::named<VbPictureBox>(about, "Picture1")->Height(), 2235.0f);
-        QCOMPARE(fixtures::named<VbPictureBox>(about, "Picture2")->Height(), 4155.0f);
+        QCOMPARE(fixtures::named<PictureBox>(about, "Picture2")->parentWidget(),
+                 fixtures::named<PictureBox>(about, "Picture1"));
+        QCOMPARE(fixtures::named<PictureBox>(about, "Picture1")->Height(), 2235.0f);
+        QCOMPARE(fixtures::named<PictureBox>(about, "Picture2")->Height(), 4155.0f);
 
         for (int cycle = 0; cycle < 2; ++cycle) {
             int rising = 0, still = 0, leaving = 0;
             for (int tick = 1; tick <= 756; ++tick) {
-                const float before = fixtures::named<VbPictureBox>(about, "Picture2")->Top();
+                const float before = fixtures::named<PictureBox>(about, "Picture2")->Top();
                 about->Timer1_Timer();
-                const float after = fixtures::named<VbPictureBox>(about, "Picture2")->Top();
+                const float after = fixtures::named<PictureBox>(about, "Picture2")->Top();
                 if (tick == 756) {
                     // Down to -4160, the first position past -4155, and back to the start in one
                     // tick.
@@ -149,7 +149,7 @@ private Q_SLOTS:
             QCOMPARE(leaving, 224);
         }
         // The credits' widget follows its position in twips.
-        QCOMPARE(fixtures::named<VbPictureBox>(about, "Picture2")->y(), qRound(2200 / 15.0));
+        QCOMPARE(fixtures::named<PictureBox>(about, "Picture2")->y(), qRound(2200 / 15.0));
         about->close();
     }
 
@@ -163,14 +163,14 @@ private Q_SLOTS:
         MoveRecorder recorder;
         recorder.clock.start();
         QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
-        fixtures::named<VbPictureBox>(about, "Picture2")->installEventFilter(&recorder);
+        fixtures::named<PictureBox>(about, "Picture2")->installEventFilter(&recorder);
         QList<qint64> ticks;  // of the timer beside, nanoseconds on the recorder's clock
         QTimer timer;
         timer.setTimerType(Qt::PreciseTimer);
         connect(&timer, &QTimer::timeout, [&] { ticks.append(recorder.clock.nsecsElapsed()); });
         timer.start(10);
         QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 770, 30000);
-        fixtures::named<VbPictureBox>(about, "Picture2")->removeEventFilter(&recorder);
+        fixtures::named<PictureBox>(about, "Picture2")->removeEventFilter(&recorder);
 
         // Where and on which tick the credits should have moved on screen, up to the first
         // move after the restart.
@@ -215,10 +215,10 @@ private Q_SLOTS:
     void keptDrawingsAsDrawn() {
         QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
         QVERIFY(QTest::qWaitForWindowExposed(about.data()));
-        for (VbLabel* label : {fixtures::named<VbLabel>(about, "lblDescription"),
-                               fixtures::named<VbLabel>(about, "lblCopyright"),
-                               fixtures::named<VbLabel>(about, "lblHomePageCap"),
-                               fixtures::named<VbLabel>(about, "lblHomePage")}) {
+        for (CaptionLabel* label : {fixtures::named<CaptionLabel>(about, "lblDescription"),
+                                    fixtures::named<CaptionLabel>(about, "lblCopyright"),
+                                    fixtures::named<CaptionLabel>(about, "lblHomePageCap"),
+                                    fixtures::named<CaptionLabel>(about, "lblHomePage")}) {
             for (const QString& caption : {label->Caption(), QString("Altro testo")}) {
                 label->setCaption(caption);
                 label->setKeepsDrawing(true);
@@ -280,8 +280,8 @@ private Q_SLOTS:
 
     void homePageOpensSiteAndStaysOpen() {
         QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
-        QTest::mouseClick(fixtures::named<VbLabel>(about, "lblHomePage"), Qt::LeftButton, {},
-                          fixtures::named<VbLabel>(about, "lblHomePage")->rect().center());
+        QTest::mouseClick(fixtures::named<CaptionLabel>(about, "lblHomePage"), Qt::LeftButton, {},
+                          fixtures::named<CaptionLabel>(about, "lblHomePage")->rect().center());
         QCOMPARE(env->web.opened, QList<QUrl>{makerHomePage()});
         QVERIFY(about->isVisible());
         QVERIFY(about->timerActive());
@@ -312,7 +312,7 @@ private Q_SLOTS:
         shipped = shipped.convertToFormat(QImage::Format_ARGB32);
 
         QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
-        const QCursor pointer = fixtures::named<VbLabel>(about, "lblHomePage")->cursor();
+        const QCursor pointer = fixtures::named<CaptionLabel>(about, "lblHomePage")->cursor();
         QCOMPARE(pointer.shape(), Qt::BitmapCursor);
         QCOMPARE(pointer.hotSpot(), QPoint(10, 1));
         QCOMPARE(pointer.pixmap().toImage().convertToFormat(QImage::Format_ARGB32), shipped);

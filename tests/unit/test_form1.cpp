@@ -121,10 +121,10 @@ void TestForm1::definitionGeometry() {
     QWidget* w = control(*h.form, name);
     QVERIFY2(w, qPrintable(name));
     QRectF got;
-    if (auto* l = dynamic_cast<VbLabel*>(w)) got = twips(l);
-    if (auto* i = dynamic_cast<VbImage*>(w)) got = twips(i);
-    if (auto* s = dynamic_cast<VbShape*>(w)) got = twips(s);
-    if (auto* p = dynamic_cast<VbPictureBox*>(w)) got = twips(p);
+    if (auto* l = dynamic_cast<CaptionLabel*>(w)) got = twips(l);
+    if (auto* i = dynamic_cast<PictureImage*>(w)) got = twips(i);
+    if (auto* s = dynamic_cast<RoundedShape*>(w)) got = twips(s);
+    if (auto* p = dynamic_cast<PictureBox*>(w)) got = twips(p);
     QCOMPARE(got, rect);
     QCOMPARE(w->isVisibleTo(w->parentWidget()), visible);
     // Pixels are twips / 15.
@@ -176,7 +176,7 @@ void TestForm1::definitionLooks() {
     QFETCH(QColor, color);
     QFETCH(int, halign);
     Harness h(false);
-    auto* l = h.form->findChild<VbLabel*>(name);
+    auto* l = h.form->findChild<CaptionLabel*>(name);
     QVERIFY(l);
     QCOMPARE(l->Caption(), caption);
     QCOMPARE(l->font().family(), family);
@@ -215,7 +215,7 @@ void TestForm1::picturesAtTheirSizes() {
     QCOMPARE(twips(h.c.Image1).size(), QSizeF(4770, 4920));
     QCOMPARE(twips(h.c.Image6).size(), QSizeF(1230, 1185));
     QCOMPARE(twips(h.c.Image5).size(), QSizeF(1200, 1515));
-    for (VbImage* b : h.c.Pulsante1) QCOMPARE(twips(b).size(), QSizeF(6405, 1845));
+    for (PictureImage* b : h.c.Pulsante1) QCOMPARE(twips(b).size(), QSizeF(6405, 1845));
     QCOMPARE(h.c.Image3->Picture().size(), QSize(620, 432));
     QCOMPARE(h.c.Image4->Picture().size(), QSize(620, 432));
     QCOMPARE(h.c.PicOff->Picture().size(), QSize(427, 123));
@@ -252,7 +252,7 @@ void TestForm1::menuTree() {
 
 void TestForm1::loadGivesDarkButtonsAndHidesExtras() {
     Harness h(true);
-    for (VbImage* b : h.c.Pulsante1) {
+    for (PictureImage* b : h.c.Pulsante1) {
         QCOMPARE(b->Picture().cacheKey(), h.c.PicOff->Picture().cacheKey());
         QCOMPARE(b->Tag, QString());
     }
@@ -620,7 +620,7 @@ void TestForm1::moveOverTheShapesIsAMoveOverTheWindow() {
     h.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
     const Form1Controls& c = h.c;
-    for (VbShape* shape : {c.Shape1, c.Shape2}) {
+    for (RoundedShape* shape : {c.Shape1, c.Shape2}) {
         // A point of the shape that no other control covers.
         QPoint spot(-1, -1);
         const QRect area = shape->geometry().adjusted(8, 8, -8, -8);
@@ -649,7 +649,7 @@ void TestForm1::longWordsBreakInsideTheWord() {
     Harness h(true);
     h.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
-    VbLabel* label = h.c.Label1[0];
+    CaptionLabel* label = h.c.Label1[0];
     label->setFontSize(15.75f);
     label->setCaption(QString(60, 'W'));
     const QFontMetrics fm(label->font());

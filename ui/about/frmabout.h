@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "platform/services.h"
-#include "ui/common/vbcontrols.h"
+#include "ui/common/twipscontrols.h"
 
 class QTimer;
 
@@ -21,7 +21,7 @@ public:
     void Timer1_Timer();
     bool timerActive() const;
     // The ticks the credits have stood still in their highest place.
-    qint16 ContatoreTitoli() const { return contatoreTitoli_; }
+    qint16 ContatoreTitoli() const { return stillTicks_; }
 
     // Added to the rights line of each window.
     static constexpr const char* kRightsSuffix = " 2024-2026";
@@ -40,20 +40,20 @@ private:
     void ticksElapsed();
 
     // The controls, each with its name as object name.
-    VbImage* imgTitle = nullptr;
-    VbLabel* lblTitle = nullptr;
-    VbLabel* lblVersion = nullptr;
-    VbPictureBox* Frame1 = nullptr;
-    VbPictureBox* Picture1 = nullptr;
-    VbPictureBox* Picture2 = nullptr;
-    VbLabel* lblDescription = nullptr;
-    VbLabel* lblCopyright = nullptr;
-    VbImage* Image1 = nullptr;
-    VbLabel* lblHomePageCap = nullptr;
-    VbLabel* lblHomePage = nullptr;
+    PictureImage* imgTitle = nullptr;
+    CaptionLabel* lblTitle = nullptr;
+    CaptionLabel* lblVersion = nullptr;
+    PictureBox* Frame1 = nullptr;
+    PictureBox* Picture1 = nullptr;
+    PictureBox* Picture2 = nullptr;
+    CaptionLabel* lblDescription = nullptr;
+    CaptionLabel* lblCopyright = nullptr;
+    PictureImage* Image1 = nullptr;
+    CaptionLabel* lblHomePageCap = nullptr;
+    CaptionLabel* lblHomePage = nullptr;
 
     QTimer* Timer1 = nullptr;
-    qint16 contatoreTitoli_ = 0;
+    qint16 stillTicks_ = 0;
     QElapsedTimer ticksClock_;  // from the load
     qint64 lastTickDue_ = 0;    // when the last tick the timer stands for is due, on that clock
     int ticksDue_ = 0;

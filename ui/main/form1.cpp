@@ -221,7 +221,7 @@ void Form1::Label4_MouseMove() {
 }
 
 void Form1::AzzeraEvidenziazioni() {
-    for (VbImage* button : ui_->Pulsante1) {
+    for (PictureImage* button : ui_->Pulsante1) {
         button->setPicture(ui_->PicOff->Picture());
         button->Tag.clear();
     }

@@ -14,9 +14,10 @@ using namespace form1geometry;
 namespace {
 const QString kComic = QString::fromLatin1(kTextFont);
 
-VbLabel* label(QWidget* parent, float l, float t, float w, float h, const QString& caption,
-               const QString& family, float points, int weight, QColor color, Qt::Alignment align) {
-    auto* c = new VbLabel(parent);
+CaptionLabel* label(QWidget* parent, float l, float t, float w, float h, const QString& caption,
+                    const QString& family, float points, int weight, QColor color,
+                    Qt::Alignment align) {
+    auto* c = new CaptionLabel(parent);
     c->setFont(family, points, weight);
     c->setForeColor(color);
     c->setAlignment(align | Qt::AlignTop);
@@ -25,9 +26,9 @@ VbLabel* label(QWidget* parent, float l, float t, float w, float h, const QStrin
     return c;
 }
 
-VbImage* image(QWidget* parent, float l, float t, float w, float h, bool stretch,
-               const QString& picture, bool visible) {
-    auto* c = new VbImage(parent, stretch);
+PictureImage* image(QWidget* parent, float l, float t, float w, float h, bool stretch,
+                    const QString& picture, bool visible) {
+    auto* c = new PictureImage(parent, stretch);
     c->setTwips(l, t, w, h);
     if (!picture.isEmpty()) c->setPicture(loadPicture(picture));
     c->setVisible(visible);
@@ -35,8 +36,8 @@ VbImage* image(QWidget* parent, float l, float t, float w, float h, bool stretch
 }
 
 // A hidden holder of a picture that is on show only now and then: decoded only while shown.
-VbImage* holder(QWidget* parent, float l, float t, float w, float h, const QString& picture) {
-    auto* c = new VbImage(parent, true);
+PictureImage* holder(QWidget* parent, float l, float t, float w, float h, const QString& picture) {
+    auto* c = new PictureImage(parent, true);
     c->setTwips(l, t, w, h);
     c->setPictureOnDemand(picture);
     c->setVisible(false);
@@ -46,7 +47,7 @@ VbImage* holder(QWidget* parent, float l, float t, float w, float h, const QStri
 
 void Form1::buildControls() {
     Form1Controls& c = *ui_;
-    c.client = new VbControl<QWidget>(this);
+    c.client = new TwipsControl<QWidget>(this);
     c.client->setObjectName("client");
     c.client->setAutoFillBackground(true);
     QPalette pal = c.client->palette();
@@ -57,9 +58,9 @@ void Form1::buildControls() {
     QWidget* w = c.client;
 
     // Created back to front: a later control lies in front of an earlier one.
-    c.Shape2 = new VbShape(w, QColor(0xFF, 0xFF, 0xC0), QColor(0xFF, 0x80, 0x00), 5, 18);
+    c.Shape2 = new RoundedShape(w, QColor(0xFF, 0xFF, 0xC0), QColor(0xFF, 0x80, 0x00), 5, 18);
     c.Shape2->setTwips(6180, 780, 6495, 2625);
-    c.Shape1 = new VbShape(w, QColor(0xFF, 0xC0, 0x80), QColor(0xFF, 0x80, 0x00), 5, 18);
+    c.Shape1 = new RoundedShape(w, QColor(0xFF, 0xC0, 0x80), QColor(0xFF, 0x80, 0x00), 5, 18);
     c.Shape1->setTwips(6180, 300, 6495, 855);
     c.Image2 =
         image(w, kColumn.left, kColumn.top, kColumn.width, kColumn.height, false, QString(), false);
@@ -67,7 +68,7 @@ void Form1::buildControls() {
                          "Domanda", kComic, 24, 400, QColor(0xFF, 0, 0), Qt::AlignHCenter);
     c.lblTitolo = label(w, 8250, 360, 2925, 675, QString(), "Arial Black", 24, 900,
                         QColor(0xC0, 0, 0), Qt::AlignHCenter);
-    c.lblTitolo->setAutoSize(true, VbLabel::AutoSizeAnchor::Centre);
+    c.lblTitolo->setAutoSize(true, CaptionLabel::AutoSizeAnchor::Centre);
     c.lblTitolo->setCaption("Domanda 1");
     for (int i = 0; i < kAnswers; ++i) {
         const float top = kAnswerButtonTops[i];
@@ -100,7 +101,7 @@ void Form1::buildControls() {
     c.Image6->setAccessibleName("Risposta esatta");
 
     // The explanation panel is a child window above every other control.
-    c.Picture1 = new VbPictureBox(w);
+    c.Picture1 = new PictureBox(w);
     c.Picture1->setTwips(kPanel.left, kPanel.top, kPanel.width, kPanel.height);
     c.Picture1->setVisible(false);
     c.Picture1->onMouseMove = [this] { Picture1_MouseMove(); };

@@ -6,32 +6,32 @@
 #include <array>
 
 #include "quiz/questionset.h"
-#include "ui/common/vbcontrols.h"
+#include "ui/common/twipscontrols.h"
 
 class QAction;
 class QMenu;
 
 struct Form1Controls {
-    VbControl<QWidget>* client = nullptr;  // the window's own background
-    VbPictureBox* Picture1 = nullptr;
-    VbLabel* Label4 = nullptr;
-    VbLabel* Label3 = nullptr;
-    VbImage* Image6 = nullptr;
-    VbImage* Image5 = nullptr;
-    VbImage* Image4 = nullptr;
-    VbImage* Image3 = nullptr;
-    VbLabel* Label5 = nullptr;
-    VbImage* Image1 = nullptr;
-    VbLabel* Label2 = nullptr;
-    VbImage* PicOff = nullptr;
-    VbImage* PicOn = nullptr;
-    std::array<VbLabel*, kAnswers> Label1{};
-    std::array<VbImage*, kAnswers> Pulsante1{};
-    VbLabel* lblTitolo = nullptr;
-    VbLabel* lblDomanda = nullptr;
-    VbImage* Image2 = nullptr;
-    VbShape* Shape1 = nullptr;
-    VbShape* Shape2 = nullptr;
+    TwipsControl<QWidget>* client = nullptr;  // the window's own background
+    PictureBox* Picture1 = nullptr;
+    CaptionLabel* Label4 = nullptr;
+    CaptionLabel* Label3 = nullptr;
+    PictureImage* Image6 = nullptr;
+    PictureImage* Image5 = nullptr;
+    PictureImage* Image4 = nullptr;
+    PictureImage* Image3 = nullptr;
+    CaptionLabel* Label5 = nullptr;
+    PictureImage* Image1 = nullptr;
+    CaptionLabel* Label2 = nullptr;
+    PictureImage* PicOff = nullptr;
+    PictureImage* PicOn = nullptr;
+    std::array<CaptionLabel*, kAnswers> Label1{};
+    std::array<PictureImage*, kAnswers> Pulsante1{};
+    CaptionLabel* lblTitolo = nullptr;
+    CaptionLabel* lblDomanda = nullptr;
+    PictureImage* Image2 = nullptr;
+    RoundedShape* Shape1 = nullptr;
+    RoundedShape* Shape2 = nullptr;
 
     QMenu* mnuFile = nullptr;
     QMenu* mnuCollabora = nullptr;

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/services.h"
-#include "ui/common/vbcontrols.h"
+#include "ui/common/twipscontrols.h"
 
 class LayeredWindow;
 class QTimer;
