@@ -66,7 +66,7 @@ private:
 
     Services services_;
     LoadFault fault_;
-    QTimer* Timer1;
+    QTimer* Timer1 = nullptr;
     std::unique_ptr<LayeredWindow> pngWindow_;
     int ticksDue_ = 0;  // the ticks the running timer stands for
     bool closed_ = false;
