@@ -125,12 +125,7 @@ int runProgram(int argc, char** argv) {
     DesktopWebOpener web;
     SystemMessageBoxes boxes;
     const ProgramFolders folders;
-    Services services;
-    services.sound = &sound;
-    services.web = &web;
-    services.boxes = &boxes;
-    services.folders = &folders;
-    services.endProgram = endNow;
+    const Services services(sound, web, boxes, folders, endNow);
     frmAvvio* splash = nullptr;
     std::unique_ptr<Form1> form;
 

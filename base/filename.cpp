@@ -102,4 +102,8 @@ QByteArray fileNameBytes(const QString& name) {
     return bytes;
 }
 
+QString pathIn(const QString& folder, const QString& name) {
+    return folder + QLatin1Char('/') + name;
+}
+
 }  // namespace basic

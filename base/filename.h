@@ -18,4 +18,7 @@ QString fileNameFromBytes(const QByteArray& bytes);
 // (a lone surrogate outside U+DC80..U+DCFF) becomes "?".
 QByteArray fileNameBytes(const QString& name);
 
+// The file or folder `name` inside `folder`: the one place the program joins a path.
+QString pathIn(const QString& folder, const QString& name);
+
 }  // namespace basic

@@ -64,8 +64,8 @@ QString plainLines(QString text) {
 }
 }  // namespace
 
-int SystemMessageBoxes::show(const QString& text, int style, const QString& title,
-                             QWidget* parent) {
+msgbox::Answer SystemMessageBoxes::show(const QString& text, msgbox::Style style,
+                                        const QString& title, QWidget* parent) {
     using namespace msgbox;
     const bool yesNo = (style & 0x7) == YesNo;
     Box box(parent, yesNo);

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The services of the system the windows rely on, handed to every window in one
 // object: sound, web links, message boxes, the program's folders, and ending the
-// program. Tests hand in fakes of their own.
+// program. Each is always there; tests hand in fakes of their own.
 #pragma once
 
 #include <QString>
 #include <functional>
+#include <utility>
 
+#include "base/filename.h"
 #include "platform/programfolder.h"
 
 class MessageBoxes;
@@ -20,7 +22,9 @@ public:
     virtual QString programFolder() const = 0;
     virtual RecordPaths recordPaths() const = 0;
     // The folder "Files" with the question sets, the sounds and the pictures.
-    QString dataFolder() const { return programFolder() + QStringLiteral("/Files"); }
+    QString dataFolder() const { return basic::pathIn(programFolder(), QStringLiteral("Files")); }
+    // A file of that folder ("splash.png").
+    QString dataFile(const QString& name) const { return basic::pathIn(dataFolder(), name); }
 };
 
 // The folders of a copy of the program laid out as given, with the user's own folder
@@ -39,9 +43,18 @@ private:
 };
 
 struct Services {
-    SoundPlayer* sound = nullptr;
-    WebOpener* web = nullptr;
-    MessageBoxes* boxes = nullptr;
-    const Folders* folders = nullptr;
+    // An empty endProgram is one that does nothing.
+    Services(SoundPlayer& sound, WebOpener& web, MessageBoxes& boxes, const Folders& folders,
+             std::function<void()> endProgram)
+        : sound(sound),
+          web(web),
+          boxes(boxes),
+          folders(folders),
+          endProgram(endProgram ? std::move(endProgram) : [] {}) {}
+
+    SoundPlayer& sound;
+    WebOpener& web;
+    MessageBoxes& boxes;
+    const Folders& folders;
     std::function<void()> endProgram;  // ends the program at once
 };

@@ -2,15 +2,12 @@
 #include "quiz/questionset.h"
 
 #include "base/boundedread.h"
+#include "base/filename.h"
 #include "quiz/basictext.h"
 
-QString dataFilePath(const QString& dataFolder, const QString& name) {
-    return dataFolder + QLatin1Char('/') + name;
-}
-
 QString questionSetPath(const QString& dataFolder, qint16 set) {
-    return dataFilePath(dataFolder,
-                        QStringLiteral("D") + QString::number(set) + QStringLiteral(".dat"));
+    return basic::pathIn(dataFolder,
+                         QStringLiteral("D") + QString::number(set) + QStringLiteral(".dat"));
 }
 
 bool readQuestionSet(const QString& path, QuestionSet& set) {

@@ -17,8 +17,6 @@ struct QuestionSet {
     std::array<QString, kArraySize> Spiegazioni;
 };
 
-// A file of the data folder (the folder "Files" beside the program).
-QString dataFilePath(const QString& dataFolder, const QString& name);
 // "<data folder>/D<set>.dat"
 QString questionSetPath(const QString& dataFolder, qint16 set);
 

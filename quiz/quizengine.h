@@ -13,6 +13,7 @@
 #include <optional>
 #include <variant>
 
+#include "base/filename.h"
 #include "quiz/questionset.h"
 #include "quiz/rules.h"
 
@@ -112,7 +113,7 @@ public:
     qint16 Punteggio() const { return punteggio_; }
     qint16 SerieCorrente() const { return serieCorrente_; }
     const RecordShown& record() const { return record_; }
-    QString dataFile(const QString& name) const { return dataFilePath(files_.dataFolder, name); }
+    QString dataFile(const QString& name) const { return basic::pathIn(files_.dataFolder, name); }
 
 private:
     QStringList recordsToRead() const;

@@ -9,6 +9,7 @@
 #include "quiz/questionset.h"
 #include "quiz/rules.h"
 #include "support/fakes.h"
+#include "support/form1play.h"
 #include "support/quizfixtures.h"
 #include "tools/questioncheck.h"
 #include "ui/main/form1.h"
@@ -210,13 +211,14 @@ private Q_SLOTS:
     void measuresLikeTheGameLabels() {
         TestServices env;
         Form1 form(env.services());
-        form.Form_Resize();
-        QCOMPARE(form.Label1[0]->Width(), float(questioncheck::kAnswerBox.widthTwips));
-        QCOMPARE(form.Label1[0]->Height(), float(questioncheck::kAnswerBox.heightTwips));
-        QCOMPARE(form.Label3->Width(), float(questioncheck::kExplanationBox.widthTwips));
-        QCOMPARE(form.Label3->Height(), float(questioncheck::kExplanationBox.heightTwips));
-        QCOMPARE(form.lblDomanda->Width(), float(questioncheck::kQuestionBox.widthTwips));
-        QCOMPARE(form.lblDomanda->Height(), float(questioncheck::kQuestionBox.heightTwips));
+        const Form1Controls c = fixtures::controlsOf(form);
+        fixtures::layOut(form);
+        QCOMPARE(c.Label1[0]->Width(), float(questioncheck::kAnswerBox.widthTwips));
+        QCOMPARE(c.Label1[0]->Height(), float(questioncheck::kAnswerBox.heightTwips));
+        QCOMPARE(c.Label3->Width(), float(questioncheck::kExplanationBox.widthTwips));
+        QCOMPARE(c.Label3->Height(), float(questioncheck::kExplanationBox.heightTwips));
+        QCOMPARE(c.lblDomanda->Width(), float(questioncheck::kQuestionBox.widthTwips));
+        QCOMPARE(c.lblDomanda->Height(), float(questioncheck::kQuestionBox.heightTwips));
 
         const QStringList texts = {"Pietro",
                                    words("Giovanni", 44),
@@ -234,23 +236,24 @@ private Q_SLOTS:
             env.folder.write("D1.dat", withLines({{1, line}, {21, line}, {51, line}}));
             env.folder.write("Record.dat", "Record: 0\r\n\r\n 4 \r\n");  // set 1 next
             Form1 game(env.services());
-            game.Form_Resize();
+            const Form1Controls gc = fixtures::controlsOf(game);
+            fixtures::layOut(game);
             game.Form_Load();
-            QCOMPARE(game.lblDomanda->Caption(), text);
+            QCOMPARE(gc.lblDomanda->Caption(), text);
             const int answerPoints = answerStyle(text.size()).pointSize;
-            QCOMPARE(game.Label1[1]->FontSize(), float(answerPoints));
+            QCOMPARE(gc.Label1[1]->FontSize(), float(answerPoints));
             QCOMPARE(questioncheck::measure(text, answerPoints, questioncheck::kAnswerBox).height,
-                     game.Label1[1]->heightForWidth(357));
+                     gc.Label1[1]->heightForWidth(357));
             QCOMPARE(questioncheck::measure(text, questioncheck::kQuestionPointSize,
                                             questioncheck::kQuestionBox)
                          .height,
-                     game.lblDomanda->heightForWidth(483));
-            game.Label1_Click(0);
+                     gc.lblDomanda->heightForWidth(483));
+            fixtures::click(gc.Label1[0]);
             const int explanationPoints = *explanationPointSize(text.size());
-            QCOMPARE(game.Label3->FontSize(), float(explanationPoints));
+            QCOMPARE(gc.Label3->FontSize(), float(explanationPoints));
             QCOMPARE(questioncheck::measure(text, explanationPoints, questioncheck::kExplanationBox)
                          .height,
-                     game.Label3->heightForWidth(493));
+                     gc.Label3->heightForWidth(493));
         }
     }
 

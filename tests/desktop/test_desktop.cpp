@@ -9,6 +9,7 @@
 
 #include "gui/fonts.h"
 #include "support/fakes.h"
+#include "support/form1play.h"
 #include "support/quizfixtures.h"
 #include "ui/about/frmabout.h"
 #include "ui/main/form1.h"
@@ -90,9 +91,11 @@ struct Panel : QWidget {
 
 struct MainWindow : TestServices {
     std::unique_ptr<Form1> form;
+    Form1Controls c;  // its controls, found by their names
     MainWindow() {
         folder.write("D1.dat", fixtures::questionSet("uno"));
         form = std::make_unique<Form1>(services());
+        c = fixtures::controlsOf(*form);
         form->Form_Load();
     }
 };
@@ -111,6 +114,7 @@ private Q_SLOTS:
     void mainWindowOpensAtTheMinimumOuterSize() {
         MainWindow m;
         Form1& f = *m.form;
+        const Form1Controls& c = m.c;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QVERIFY(framed(&f));
@@ -120,7 +124,7 @@ private Q_SLOTS:
         QCOMPARE(f.outerWidth(), 15500.f);
         QCOMPARE(f.outerHeight(), 11150.f);
         // The quiz column is centred in the outer width.
-        QCOMPARE(f.Image2->Left(), (15500.f - 8145 + 4770) / 2);
+        QCOMPARE(c.Image2->Left(), (15500.f - 8145 + 4770) / 2);
     }
 
     // Made smaller through the window manager, the window comes back to the same outer
@@ -128,6 +132,7 @@ private Q_SLOTS:
     void mainWindowMinimumCountsTheFrame() {
         MainWindow m;
         Form1& f = *m.form;
+        const Form1Controls& c = m.c;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QVERIFY(framed(&f));
@@ -140,7 +145,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.size(), QSize(1100, 800));
         QTest::qWait(200);
         QCOMPARE(outerOnScreen(&f), QSize(1100, 800) + frame);
-        QCOMPARE(f.Image2->Left(), (f.outerWidth() - 8145 + 4770) / 2);
+        QCOMPARE(c.Image2->Left(), (f.outerWidth() - 8145 + 4770) / 2);
     }
 
     // The information window hides the main window; it comes back where the window

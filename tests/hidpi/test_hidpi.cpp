@@ -16,9 +16,11 @@
 
 #include "gui/fonts.h"
 #include "support/fakes.h"
+#include "support/form1play.h"
+#include "support/named.h"
 #include "support/quizfixtures.h"
 #include "ui/about/frmabout.h"
-#include "ui/common/vbcontrols.h"
+#include "ui/common/twipscontrols.h"
 #include "ui/main/form1.h"
 
 namespace {
@@ -48,24 +50,24 @@ qreal ratioUnderTest() {
 
 // The picture a control paints, or a null one for controls that are not pictures.
 QPixmap pictureOf(QWidget* w) {
-    if (auto* image = dynamic_cast<VbImage*>(w)) return image->Picture();
-    if (auto* box = dynamic_cast<VbPictureBox*>(w)) return box->Picture();
+    if (auto* image = dynamic_cast<PictureImage*>(w)) return image->Picture();
+    if (auto* box = dynamic_cast<PictureBox*>(w)) return box->Picture();
     return {};
 }
 
 // The control's name in its window.
 QString controlName(QWidget* w) {
     if (auto* about = dynamic_cast<frmAbout*>(w->window())) {
-        if (w == about->imgTitle) return "imgTitle";
-        if (w == about->Image1) return "Image1";
+        if (w == fixtures::named<PictureImage>(about, "imgTitle")) return "imgTitle";
+        if (w == fixtures::named<PictureImage>(about, "Image1")) return "Image1";
     }
     return w->objectName();
 }
 
 // A control that leaves the pixels under it as they are.
 bool drawsNothing(QWidget* w) {
-    if (auto* label = dynamic_cast<VbLabel*>(w)) return label->Caption().trimmed().isEmpty();
-    if (dynamic_cast<VbImage*>(w)) return pictureOf(w).isNull();
+    if (auto* label = dynamic_cast<CaptionLabel*>(w)) return label->Caption().trimmed().isEmpty();
+    if (dynamic_cast<PictureImage*>(w)) return pictureOf(w).isNull();
     return false;
 }
 
@@ -151,6 +153,7 @@ QString hiDpiName(const QString& file) {
 
 struct Game : TestServices {
     std::unique_ptr<Form1> form;
+    Form1Controls c;  // its controls, found by their names
 
     Game() {
         folder.write("D1.dat", fixtures::questionSet("uno"));  // every right answer first
@@ -159,6 +162,7 @@ struct Game : TestServices {
     ~Game() { form.reset(); }  // and the information window, its child
     bool start() {
         form = std::make_unique<Form1>(services());
+        c = fixtures::controlsOf(*form);
         form->Form_Load();
         form->show();
         return QTest::qWaitForWindowExposed(form.get());
@@ -217,24 +221,25 @@ void TestHiDpi::picturesMatchTheirArt() {
     Game g;
     QVERIFY(g.start());
     Form1& f = *g.form;
+    const Form1Controls& c = g.c;
     QWidget* window = &f;
     switch (scene) {
         case Scene::Question:
-            g.hover(f.Pulsante1[1]);
-            QCOMPARE(f.Pulsante1[1]->Tag, QString("1"));
+            g.hover(c.Pulsante1[1]);
+            QCOMPARE(c.Pulsante1[1]->Tag, QString("1"));
             break;
         case Scene::RightAnswer:
-            g.click(f.Label1[0]);
-            QVERIFY(f.Picture1->isVisible() && f.Image6->isVisible());
+            g.click(c.Label1[0]);
+            QVERIFY(c.Picture1->isVisible() && c.Image6->isVisible());
             break;
         case Scene::WrongAnswerLit:
-            g.click(f.Label1[1]);
-            g.hover(f.Label4);
-            QVERIFY(f.Picture1->isVisible() && f.Image5->isVisible());
-            QCOMPARE(f.Label4->Tag, QString("1"));
+            g.click(c.Label1[1]);
+            g.hover(c.Label4);
+            QVERIFY(c.Picture1->isVisible() && c.Image5->isVisible());
+            QCOMPARE(c.Label4->Tag, QString("1"));
             break;
         case Scene::InformationWindow: {
-            f.mnuInformazioni->trigger();
+            c.mnuInformazioni->trigger();
             frmAbout* about = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* a = dynamic_cast<frmAbout*>(w); a && a->isVisible()) about = a;
@@ -242,7 +247,9 @@ void TestHiDpi::picturesMatchTheirArt() {
             QVERIFY(QTest::qWaitForWindowExposed(about));
             // The credits where they rest, the logo in full view; the grab below runs
             // before the scroll timer can move them again.
-            about->Picture2->setTop(about->Picture1->Height() - about->Picture2->Height());
+            fixtures::named<PictureBox>(about, "Picture2")
+                ->setTop(fixtures::named<PictureBox>(about, "Picture1")->Height() -
+                         fixtures::named<PictureBox>(about, "Picture2")->Height());
             window = about;
             break;
         }

@@ -11,8 +11,10 @@
 #include <QScreen>
 #include <QtTest>
 
+#include "gui/fonts.h"
 #include "platform/compositing.h"
 #include "support/fakes.h"
+#include "support/named.h"
 #include "ui/about/frmabout.h"
 #include "ui/splash/frmavvio.h"
 
@@ -86,19 +88,19 @@ private:
     }
 
     std::unique_ptr<ProgramFolders> folders;
+    RecordingSoundPlayer sound;
     RecordingWebOpener web;
     FakeMessageBoxes boxes;
-    Services services;
+    std::unique_ptr<Services> services;
 
 private Q_SLOTS:
     void initTestCase() {
+        installFontSubstitutes();  // as the program does at its start
         QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
         workDir = qEnvironmentVariable("SPLASH_WORK_DIR", QDir::tempPath());
         programDir = qEnvironmentVariable("STELLARO_PICTURE_FOLDER", fixtures::sourceDir());
         folders = std::make_unique<ProgramFolders>(ProgramLayout{programDir, false});
-        services.folders = folders.get();
-        services.web = &web;
-        services.boxes = &boxes;
+        services = std::make_unique<Services>(sound, web, boxes, *folders, nullptr);
         if (!QFile::exists(programDir + "/Files/splash.png"))
             QFAIL(qPrintable("no splash picture at " + programDir + "/Files/splash.png"));
     }
@@ -114,7 +116,7 @@ private Q_SLOTS:
         Desktop desktop;
         desktop.show();
         QVERIFY(QTest::qWaitForWindowExposed(&desktop));
-        frmAvvio splash(services);
+        frmAvvio splash(*services);
         splash.ContatoreSplash = -30000;  // long enough to look at it
         splash.show();
         QVERIFY(QTest::qWaitForWindowExposed(&splash));
@@ -188,7 +190,7 @@ private Q_SLOTS:
         QWidget mainWindow;
         mainWindow.resize(300, 200);
         mainWindow.show();
-        QPointer<frmAbout> about = frmAbout::open(&mainWindow, services);
+        QPointer<frmAbout> about = frmAbout::open(&mainWindow, *services);
         QVERIFY(QTest::qWaitForWindowExposed(about.data()));
         const QPoint origin = about->mapToGlobal(QPoint(0, 0));
         auto ruleIsWhole = [&](const QImage& shot) {
@@ -204,7 +206,9 @@ private Q_SLOTS:
         QTest::qWait(300);
         QImage shot = screenshot("about-scroll");
         QVERIFY(!shot.isNull());
-        QVERIFY(about->lblDescription->mapTo(about, QPoint(0, 0)).y() < about->Picture1->y());
+        QVERIFY(
+            fixtures::named<CaptionLabel>(about, "lblDescription")->mapTo(about, QPoint(0, 0)).y() <
+            fixtures::named<PictureBox>(about, "Picture1")->y());
         QVERIFY(ruleIsWhole(shot));
         QVERIFY(near(shot.pixel(origin + QPoint(420, 200)), qRgb(255, 255, 255), 2));
 
@@ -214,8 +218,9 @@ private Q_SLOTS:
         shot = screenshot("about");
         QVERIFY(ruleIsWhole(shot));
         // The home page address in red shows at the foot of the panel.
-        const QRect link(about->lblHomePage->mapTo(about, QPoint(0, 0)),
-                         about->lblHomePage->size());
+        const QRect link(
+            fixtures::named<CaptionLabel>(about, "lblHomePage")->mapTo(about, QPoint(0, 0)),
+            fixtures::named<CaptionLabel>(about, "lblHomePage")->size());
         int red = 0;
         for (int y = link.top(); y <= link.bottom(); ++y)
             for (int x = link.left(); x <= link.right(); ++x) {

@@ -33,17 +33,19 @@ class FakeMessageBoxes : public MessageBoxes {
 public:
     struct Shown {
         QString text;
-        int style;
+        msgbox::Style style;
         QString title;
     };
-    int show(const QString& text, int style, const QString& title, QWidget* = nullptr) override {
+    msgbox::Answer show(const QString& text, msgbox::Style style, const QString& title,
+                        QWidget* = nullptr) override {
         shown.append({text, style, title});
         if (answer) return answer(text, style, title);
         return answers.isEmpty() ? msgbox::Ok : answers.takeFirst();
     }
     QList<Shown> shown;
-    QList<int> answers;
-    std::function<int(const QString& text, int style, const QString& title)> answer;
+    QList<msgbox::Answer> answers;
+    std::function<msgbox::Answer(const QString& text, msgbox::Style style, const QString& title)>
+        answer;
 };
 
 // A fresh portable program folder (an empty Files folder), a user's data folder of its
@@ -57,13 +59,9 @@ struct TestServices {
     FakeMessageBoxes boxes;
     int exits = 0;
 
-    Services services() {
-        Services s;
-        s.sound = &sound;
-        s.web = &web;
-        s.boxes = &boxes;
-        s.folders = &folders;
-        s.endProgram = [this] { ++exits; };
-        return s;
+    Services services() { return services(folders); }
+    // The same with the folders of another copy of the program.
+    Services services(const Folders& otherFolders) {
+        return Services(sound, web, boxes, otherFolders, [this] { ++exits; });
     }
 };

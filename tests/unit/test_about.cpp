@@ -7,9 +7,12 @@
 #include <cmath>
 #include <utility>
 
+#include "gui/fonts.h"
 #include "platform/webopener.h"
 #include "support/fakes.h"
+#include "support/named.h"
 #include "ui/about/frmabout.h"
+#include "version.h"
 
 namespace {
 // Runs the deferred deletion of a window closed with delete-on-close.
@@ -24,6 +27,14 @@ int creditsRowAfterTick(int n) {
                       : tick <= 532 ? -1920.f
                                     : -1920.f - 10.f * static_cast<float>(tick - 532);
     return static_cast<int>(std::lround(top / 15));
+}
+
+// The release the window shows: the build's version (major.minor.patch.tweak) without
+// its patch number.
+QString releaseShown() {
+    QStringList parts = QString::fromLatin1(appversion::text).split('.');
+    parts.removeAt(2);
+    return "Rel. " + parts.join('.');
 }
 
 // Notes when and where the watched control moves.
@@ -46,23 +57,12 @@ private:
     std::unique_ptr<QWidget> mainWindow;
 
     QWidget* control(frmAbout* about, const QString& name) {
-        const QHash<QString, QWidget*> controls = {
-            {"window", about},
-            {"imgTitle", about->imgTitle},
-            {"lblTitle", about->lblTitle},
-            {"lblVersion", about->lblVersion},
-            {"lblDescription", about->lblDescription},
-            {"lblCopyright", about->lblCopyright},
-            {"Image1", about->Image1},
-            {"lblHomePageCap", about->lblHomePageCap},
-            {"Picture1", about->Picture1},
-            {"Picture2", about->Picture2},
-            {"Frame1", about->Frame1},
-        };
-        return controls.value(name);
+        return name == "window" ? about : fixtures::named<QWidget>(about, name);
     }
 
 private Q_SLOTS:
+    // The program installs them at its start, before any window opens.
+    void initTestCase() { installFontSubstitutes(); }
     void init() {
         env = std::make_unique<TestServices>();
         mainWindow = std::make_unique<QWidget>();
@@ -79,25 +79,31 @@ private Q_SLOTS:
             QVERIFY(about->isVisible());
             QVERIFY(!mainWindow->isVisible());
             QCOMPARE(about->windowTitle(), QString("Informazioni"));
-            QCOMPARE(about->lblVersion->Caption(), QString("Rel. 1.0.15"));
-            QCOMPARE(about->lblDescription->Caption(),
+            QCOMPARE(fixtures::named<CaptionLabel>(about, "lblVersion")->Caption(), releaseShown());
+            QCOMPARE(fixtures::named<CaptionLabel>(about, "lblDescription")->Caption(),
                      QString("Il programma per testare la propria conoscenza del Vangelo in modo "
                              "divertente.") +
                          QChar(13) + QChar(13) +
                          "Le domande presenti nel gioco sono tratte dal Vangelo CEI (Conferenza "
                          "Episcopale Italiana)");
-            QCOMPARE(about->lblCopyright->Caption().count(frmAbout::kRightsSuffix), 1);
-            QVERIFY(about->lblCopyright->Caption().endsWith(frmAbout::kRightsSuffix));
-            QCOMPARE(about->lblHomePage->Caption(), makerHomePage().toString());
+            QCOMPARE(fixtures::named<CaptionLabel>(about, "lblCopyright")
+                         ->Caption()
+                         .count(frmAbout::kRightsSuffix),
+                     1);
+            QVERIFY(fixtures::named<CaptionLabel>(about, "lblCopyright")
+                        ->Caption()
+                        .endsWith(frmAbout::kRightsSuffix));
+            QCOMPARE(fixtures::named<CaptionLabel>(about, "lblHomePage")->Caption(),
+                     makerHomePage().toString());
             // Labels sized to their text keep their left edge.
-            QCOMPARE(about->lblTitle->Left(), 1260.0f);
-            QCOMPARE(about->lblVersion->Left(), 4680.0f);
-            QCOMPARE(about->lblHomePageCap->Left(), 720.0f);
-            QCOMPARE(about->lblHomePage->Left(), 1860.0f);
+            QCOMPARE(fixtures::named<CaptionLabel>(about, "lblTitle")->Left(), 1260.0f);
+            QCOMPARE(fixtures::named<CaptionLabel>(about, "lblVersion")->Left(), 4680.0f);
+            QCOMPARE(fixtures::named<CaptionLabel>(about, "lblHomePageCap")->Left(), 720.0f);
+            QCOMPARE(fixtures::named<CaptionLabel>(about, "lblHomePage")->Left(), 1860.0f);
             // Each opening starts afresh.
             QVERIFY(about->timerActive());
-            QCOMPARE(about->Picture2->Top(), 2200.0f);
-            QCOMPARE(about->ContatoreTitoli, qint16(0));
+            QCOMPARE(fixtures::named<PictureBox>(about, "Picture2")->Top(), 2200.0f);
+            QCOMPARE(about->ContatoreTitoli(), qint16(0));
             QCOMPARE(about->size(), QSize(425, 243));
             QCOMPARE(about->minimumSize(), about->maximumSize());
             for (int i = 0; i < 50; ++i) about->Timer1_Timer();
@@ -109,40 +115,41 @@ private Q_SLOTS:
     void creditsScrollWithoutEnd() {
         QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
         // The panel shows the credits through a window of its own, which clips them.
-        QCOMPARE(about->Picture2->parentWidget(), about->Picture1);
-        QCOMPARE(about->Picture1->Height(), 2235.0f);
-        QCOMPARE(about->Picture2->Height(), 4155.0f);
+        QCOMPARE(fixtures::named<PictureBox>(about, "Picture2")->parentWidget(),
+                 fixtures::named<PictureBox>(about, "Picture1"));
+        QCOMPARE(fixtures::named<PictureBox>(about, "Picture1")->Height(), 2235.0f);
+        QCOMPARE(fixtures::named<PictureBox>(about, "Picture2")->Height(), 4155.0f);
 
         for (int cycle = 0; cycle < 2; ++cycle) {
             int rising = 0, still = 0, leaving = 0;
             for (int tick = 1; tick <= 756; ++tick) {
-                const float before = about->Picture2->Top();
+                const float before = fixtures::named<PictureBox>(about, "Picture2")->Top();
                 about->Timer1_Timer();
-                const float after = about->Picture2->Top();
+                const float after = fixtures::named<PictureBox>(about, "Picture2")->Top();
                 if (tick == 756) {
                     // Down to -4160, the first position past -4155, and back to the start in one
                     // tick.
                     QCOMPARE(before, -4150.0f);
                     QCOMPARE(after, 2200.0f);
-                    QCOMPARE(about->ContatoreTitoli, qint16(0));
+                    QCOMPARE(about->ContatoreTitoli(), qint16(0));
                     ++leaving;
                 } else if (after == before) {
                     ++still;
                     QCOMPARE(after, -1920.0f);
                 } else {
                     QCOMPARE(after, before - 10);
-                    ++(about->ContatoreTitoli == 0 ? rising : leaving);
+                    ++(about->ContatoreTitoli() == 0 ? rising : leaving);
                 }
                 if (tick == 412) QCOMPARE(after, -1920.0f);
-                if (tick == 532) QCOMPARE(about->ContatoreTitoli, qint16(120));
-                if (tick == 533) QCOMPARE(about->ContatoreTitoli, qint16(121));
+                if (tick == 532) QCOMPARE(about->ContatoreTitoli(), qint16(120));
+                if (tick == 533) QCOMPARE(about->ContatoreTitoli(), qint16(121));
             }
             QCOMPARE(rising, 412);
             QCOMPARE(still, 120);
             QCOMPARE(leaving, 224);
         }
         // The credits' widget follows its position in twips.
-        QCOMPARE(about->Picture2->y(), qRound(2200 / 15.0));
+        QCOMPARE(fixtures::named<PictureBox>(about, "Picture2")->y(), qRound(2200 / 15.0));
         about->close();
     }
 
@@ -165,14 +172,14 @@ private Q_SLOTS:
         MoveRecorder recorder;
         recorder.clock.start();
         QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
-        about->Picture2->installEventFilter(&recorder);
+        fixtures::named<PictureBox>(about, "Picture2")->installEventFilter(&recorder);
         QList<qint64> ticks;  // of the timer beside, nanoseconds on the recorder's clock
         QTimer timer;
         timer.setTimerType(Qt::PreciseTimer);
         connect(&timer, &QTimer::timeout, [&] { ticks.append(recorder.clock.nsecsElapsed()); });
         timer.start(10);
         QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 770, 30000);
-        about->Picture2->removeEventFilter(&recorder);
+        fixtures::named<PictureBox>(about, "Picture2")->removeEventFilter(&recorder);
 
         // Where and on which tick the credits should have moved on screen, up to the first
         // move after the restart.
@@ -217,8 +224,10 @@ private Q_SLOTS:
     void keptDrawingsAsDrawn() {
         QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
         QVERIFY(QTest::qWaitForWindowExposed(about.data()));
-        for (VbLabel* label : {about->lblDescription, about->lblCopyright, about->lblHomePageCap,
-                               about->lblHomePage}) {
+        for (CaptionLabel* label : {fixtures::named<CaptionLabel>(about, "lblDescription"),
+                                    fixtures::named<CaptionLabel>(about, "lblCopyright"),
+                                    fixtures::named<CaptionLabel>(about, "lblHomePageCap"),
+                                    fixtures::named<CaptionLabel>(about, "lblHomePage")}) {
             for (const QString& caption : {label->Caption(), QString("Altro testo")}) {
                 label->setCaption(caption);
                 label->setKeepsDrawing(true);
@@ -280,8 +289,8 @@ private Q_SLOTS:
 
     void homePageOpensSiteAndStaysOpen() {
         QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
-        QTest::mouseClick(about->lblHomePage, Qt::LeftButton, {},
-                          about->lblHomePage->rect().center());
+        QTest::mouseClick(fixtures::named<CaptionLabel>(about, "lblHomePage"), Qt::LeftButton, {},
+                          fixtures::named<CaptionLabel>(about, "lblHomePage")->rect().center());
         QCOMPARE(env->web.opened, QList<QUrl>{makerHomePage()});
         QVERIFY(about->isVisible());
         QVERIFY(about->timerActive());
@@ -312,7 +321,7 @@ private Q_SLOTS:
         shipped = shipped.convertToFormat(QImage::Format_ARGB32);
 
         QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
-        const QCursor pointer = about->lblHomePage->cursor();
+        const QCursor pointer = fixtures::named<CaptionLabel>(about, "lblHomePage")->cursor();
         QCOMPARE(pointer.shape(), Qt::BitmapCursor);
         QCOMPARE(pointer.hotSpot(), QPoint(10, 1));
         QCOMPARE(pointer.pixmap().toImage().convertToFormat(QImage::Format_ARGB32), shipped);

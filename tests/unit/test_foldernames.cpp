@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QLineEdit>
 #include <QtTest>
 
 #include "base/filename.h"
@@ -16,9 +17,11 @@
 #include "platform/wavfile.h"
 #include "quiz/recordfile.h"
 #include "support/fakes.h"
+#include "support/form1play.h"
 #include "support/quizfixtures.h"
 #include "ui/layered/layeredwindow.h"
 #include "ui/main/form1.h"
+#include "ui/record/dialog.h"
 #include "ui/splash/frmavvio.h"
 
 namespace {
@@ -127,8 +130,7 @@ void TestFolderNames::portableCopyInALatin1Folder() {
     QVERIFY(!layout.installed);
     const ProgramFolders folders(layout, basic::fileNameFromBytes(top + "/data/stellaro"));
     TestServices fakes;
-    Services services = fakes.services();
-    services.folders = &folders;
+    const Services services = fakes.services(folders);
 
     // The splash shows its picture.
     {
@@ -139,21 +141,31 @@ void TestFolderNames::portableCopyInALatin1Folder() {
     }
     // The main window shows the set's first question, with the pointing hand.
     Form1 form(services);
+    const Form1Controls c = fixtures::controlsOf(form);
     form.Form_Load();
-    QCOMPARE(form.lblDomanda->Caption(), QString("uno domanda 1"));
-    QCOMPARE(form.Label1[0]->cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(c.lblDomanda->Caption(), QString("uno domanda 1"));
+    QCOMPARE(c.Label1[0]->cursor().shape(), Qt::BitmapCursor);
     // A right answer's sound is read from the folder.
-    form.Label1_Click(0);
+    fixtures::click(c.Label1[0]);
     QCOMPARE(fakes.sound.played.size(), 1);
     QCOMPARE(basic::fileNameBytes(fakes.sound.played[0]), copy + "/Files/Si.wav");
     QVERIFY(readWavFile(fakes.sound.played[0]));
     // A record is kept beside the program.
-    for (int q = 1; q < 10; ++q) {
-        form.engine().nextQuestion();
-        QVERIFY(form.engine().answer(0));
+    for (int q = 2; q <= 10; ++q) {
+        fixtures::click(c.Label4);
+        QCOMPARE(form.engine().DomandaCorrente(), q);
+        fixtures::click(c.Label1[0]);
     }
-    QVERIFY(std::get<GameOver>(form.engine().nextQuestion()).newRecord);
-    QCOMPARE(form.engine().saveRecord("Anna"), RecordSave::Saved);
+    bool named = false;
+    QTimer::singleShot(0, [&named] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        dialog->Text1->setText("Anna");
+        dialog->OKButton_Click();
+        named = true;
+    });
+    fixtures::click(c.Label4);  // the verdict, with a new record
+    QVERIFY(named);
     QCOMPARE(contents(copy + "/Files/Record.dat"),
              QByteArray("Record: 1000 Anna\r\n1000\r\n 1 \r\n"));
     QCOMPARE(namesIn(top), QList<QByteArray>({"Citt\xE0", "data"}));

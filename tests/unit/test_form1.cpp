@@ -12,16 +12,19 @@
 #include "platform/webopener.h"
 #include "platform/windowframe.h"
 #include "support/fakes.h"
+#include "support/form1play.h"
 #include "support/quizfixtures.h"
 #include "ui/main/form1.h"
 
 namespace {
 struct Harness : TestServices {
     std::unique_ptr<Form1> form;
+    Form1Controls c;  // its controls, found by their names
 
     explicit Harness(bool load = true) {
         folder.write("D1.dat", fixtures::questionSet("uno"));
         form = std::make_unique<Form1>(services());
+        c = fixtures::controlsOf(*form);
         if (load) form->Form_Load();
     }
     QStringList soundNames() const {
@@ -118,10 +121,10 @@ void TestForm1::definitionGeometry() {
     QWidget* w = control(*h.form, name);
     QVERIFY2(w, qPrintable(name));
     QRectF got;
-    if (auto* l = dynamic_cast<VbLabel*>(w)) got = twips(l);
-    if (auto* i = dynamic_cast<VbImage*>(w)) got = twips(i);
-    if (auto* s = dynamic_cast<VbShape*>(w)) got = twips(s);
-    if (auto* p = dynamic_cast<VbPictureBox*>(w)) got = twips(p);
+    if (auto* l = dynamic_cast<CaptionLabel*>(w)) got = twips(l);
+    if (auto* i = dynamic_cast<PictureImage*>(w)) got = twips(i);
+    if (auto* s = dynamic_cast<RoundedShape*>(w)) got = twips(s);
+    if (auto* p = dynamic_cast<PictureBox*>(w)) got = twips(p);
     QCOMPARE(got, rect);
     QCOMPARE(w->isVisibleTo(w->parentWidget()), visible);
     // Pixels are twips / 15.
@@ -173,7 +176,7 @@ void TestForm1::definitionLooks() {
     QFETCH(QColor, color);
     QFETCH(int, halign);
     Harness h(false);
-    auto* l = h.form->findChild<VbLabel*>(name);
+    auto* l = h.form->findChild<CaptionLabel*>(name);
     QVERIFY(l);
     QCOMPARE(l->Caption(), caption);
     QCOMPARE(l->font().family(), family);
@@ -194,13 +197,13 @@ void TestForm1::stackingOrder() {
         "Label1_1", "Pulsante1_1", "Label1_0", "Pulsante1_0", "lblTitolo", "lblDomanda",
         "Image2",   "Shape1",      "Shape2"};
     QStringList actual;
-    const QObjectList children = h.form->client->children();
+    const QObjectList children = h.c.client->children();
     for (auto it = children.crbegin(); it != children.crend(); ++it)
         if (qobject_cast<QWidget*>(*it)) actual << (*it)->objectName();
     QCOMPARE(actual, frontToBack);
-    const QObjectList inPanel = h.form->Picture1->children();
-    QCOMPARE(inPanel.indexOf(h.form->Label4) > inPanel.indexOf(h.form->Label3), true);
-    QCOMPARE(h.form->Label4->toolTip(), QString(" Prosegui "));
+    const QObjectList inPanel = h.c.Picture1->children();
+    QCOMPARE(inPanel.indexOf(h.c.Label4) > inPanel.indexOf(h.c.Label3), true);
+    QCOMPARE(h.c.Label4->toolTip(), QString(" Prosegui "));
     QCOMPARE(h.form->windowTitle(), QString("Stellaro"));
     QVERIFY(!h.form->windowIcon().isNull());
     QVERIFY(h.form->windowIcon().availableSizes().contains(QSize(256, 256)));
@@ -209,15 +212,15 @@ void TestForm1::stackingOrder() {
 // Natural-size images take the picture's pixel size times 15.
 void TestForm1::picturesAtTheirSizes() {
     Harness h(true);
-    QCOMPARE(twips(h.form->Image1).size(), QSizeF(4770, 4920));
-    QCOMPARE(twips(h.form->Image6).size(), QSizeF(1230, 1185));
-    QCOMPARE(twips(h.form->Image5).size(), QSizeF(1200, 1515));
-    for (VbImage* b : h.form->Pulsante1) QCOMPARE(twips(b).size(), QSizeF(6405, 1845));
-    QCOMPARE(h.form->Image3->Picture().size(), QSize(620, 432));
-    QCOMPARE(h.form->Image4->Picture().size(), QSize(620, 432));
-    QCOMPARE(h.form->PicOff->Picture().size(), QSize(427, 123));
-    QCOMPARE(h.form->PicOn->Picture().size(), QSize(427, 123));
-    QCOMPARE(h.form->Image1->Picture().size(), QSize(318, 328));
+    QCOMPARE(twips(h.c.Image1).size(), QSizeF(4770, 4920));
+    QCOMPARE(twips(h.c.Image6).size(), QSizeF(1230, 1185));
+    QCOMPARE(twips(h.c.Image5).size(), QSizeF(1200, 1515));
+    for (PictureImage* b : h.c.Pulsante1) QCOMPARE(twips(b).size(), QSizeF(6405, 1845));
+    QCOMPARE(h.c.Image3->Picture().size(), QSize(620, 432));
+    QCOMPARE(h.c.Image4->Picture().size(), QSize(620, 432));
+    QCOMPARE(h.c.PicOff->Picture().size(), QSize(427, 123));
+    QCOMPARE(h.c.PicOn->Picture().size(), QSize(427, 123));
+    QCOMPARE(h.c.Image1->Picture().size(), QSize(318, 328));
 }
 
 void TestForm1::menuTree() {
@@ -249,18 +252,17 @@ void TestForm1::menuTree() {
 
 void TestForm1::loadGivesDarkButtonsAndHidesExtras() {
     Harness h(true);
-    for (VbImage* b : h.form->Pulsante1) {
-        QCOMPARE(b->Picture().cacheKey(), h.form->PicOff->Picture().cacheKey());
+    for (PictureImage* b : h.c.Pulsante1) {
+        QCOMPARE(b->Picture().cacheKey(), h.c.PicOff->Picture().cacheKey());
         QCOMPARE(b->Tag, QString());
     }
-    for (QWidget* w :
-         {static_cast<QWidget*>(h.form->Picture1), static_cast<QWidget*>(h.form->Image5),
-          static_cast<QWidget*>(h.form->Image6), static_cast<QWidget*>(h.form->Label5),
-          static_cast<QWidget*>(h.form->Image3), static_cast<QWidget*>(h.form->Image4),
-          static_cast<QWidget*>(h.form->PicOn), static_cast<QWidget*>(h.form->PicOff)})
-        QVERIFY2(!w->isVisibleTo(h.form->client), qPrintable(w->objectName()));
-    QCOMPARE(h.form->lblTitolo->Caption(), QString("Domanda 1"));
-    QCOMPARE(h.form->lblDomanda->Caption(), QString("uno domanda 1"));
+    for (QWidget* w : {static_cast<QWidget*>(h.c.Picture1), static_cast<QWidget*>(h.c.Image5),
+                       static_cast<QWidget*>(h.c.Image6), static_cast<QWidget*>(h.c.Label5),
+                       static_cast<QWidget*>(h.c.Image3), static_cast<QWidget*>(h.c.Image4),
+                       static_cast<QWidget*>(h.c.PicOn), static_cast<QWidget*>(h.c.PicOff)})
+        QVERIFY2(!w->isVisibleTo(h.c.client), qPrintable(w->objectName()));
+    QCOMPARE(h.c.lblTitolo->Caption(), QString("Domanda 1"));
+    QCOMPARE(h.c.lblDomanda->Caption(), QString("uno domanda 1"));
     QVERIFY(h.sound.played.isEmpty());  // clearing the highlights makes no sound
 }
 
@@ -268,19 +270,18 @@ void TestForm1::panelCoversAnswersAndHotspotCoversArrow() {
     Harness h(true);
     h.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
-    const QRect panel = h.form->Picture1->geometry();
+    const QRect panel = h.c.Picture1->geometry();
     for (int i = 0; i < 3; ++i) {
-        QVERIFY(panel.contains(h.form->Pulsante1[i]->geometry()));
-        QVERIFY(panel.contains(h.form->Label1[i]->geometry()));
+        QVERIFY(panel.contains(h.c.Pulsante1[i]->geometry()));
+        QVERIFY(panel.contains(h.c.Label1[i]->geometry()));
     }
-    QCOMPARE(h.form->Label4->geometry(), QRect(558, 372, 61, 57));
+    QCOMPARE(h.c.Label4->geometry(), QRect(558, 372, 61, 57));
     // With the panel open a click where an answer was reaches the panel, not the answer.
-    h.form->Label1_Click(0);
-    const int before = h.form->Picture1->isVisible();
+    fixtures::click(h.c.Label1[0]);
+    const int before = h.c.Picture1->isVisible();
     QVERIFY(before);
-    const QPoint centre =
-        h.form->Label1[1]->mapTo(h.form->client, h.form->Label1[1]->rect().center());
-    QCOMPARE(h.form->client->childAt(centre)->objectName().startsWith("Label1"), false);
+    const QPoint centre = h.c.Label1[1]->mapTo(h.c.client, h.c.Label1[1]->rect().center());
+    QCOMPARE(h.c.client->childAt(centre)->objectName().startsWith("Label1"), false);
 }
 
 void TestForm1::layoutMinimumSize_data() {
@@ -339,8 +340,8 @@ void TestForm1::layoutOnAScreenSmallerThanTheWindow() {
              qPrintable(QString("%1x%2").arg(outer.width()).arg(outer.height())));
     // The layout follows the size the window has.
     QCOMPARE(h.form->outerWidth(), pixelsToTwips(outer.width()));
-    const float w2 = h.form->Image2->Width();
-    QCOMPARE(h.form->Image2->Left(), (h.form->outerWidth() - w2 + h.form->Image1->Width()) / 2);
+    const float w2 = h.c.Image2->Width();
+    QCOMPARE(h.c.Image2->Left(), (h.form->outerWidth() - w2 + h.c.Image1->Width()) / 2);
 }
 
 void TestForm1::layoutColumnAndStaircase() {
@@ -349,25 +350,25 @@ void TestForm1::layoutColumnAndStaircase() {
     QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
     h.form->setOuterWidth(15500);
     QCoreApplication::processEvents();
-    Form1& f = *h.form;
+    const Form1Controls& c = h.c;
     // (15500 - 8145 + 4770) / 2
-    QCOMPARE(f.Image2->Left(), 6062.5f);
-    QCOMPARE(f.Shape1->Left(), 6062.5f);
-    QCOMPARE(f.Shape1->Width(), 8145.f);
-    QCOMPARE(f.Shape2->Left(), 6062.5f);
-    QCOMPARE(f.Shape2->Width(), 8145.f);
-    QCOMPARE(f.Picture1->Left(), 6062.5f);
-    QCOMPARE(f.Picture1->Width(), 9300.f);
-    QCOMPARE(f.lblDomanda->Left(), 6512.5f);
-    QCOMPARE(f.lblDomanda->Width(), 7245.f);
+    QCOMPARE(c.Image2->Left(), 6062.5f);
+    QCOMPARE(c.Shape1->Left(), 6062.5f);
+    QCOMPARE(c.Shape1->Width(), 8145.f);
+    QCOMPARE(c.Shape2->Left(), 6062.5f);
+    QCOMPARE(c.Shape2->Width(), 8145.f);
+    QCOMPARE(c.Picture1->Left(), 6062.5f);
+    QCOMPARE(c.Picture1->Width(), 9300.f);
+    QCOMPARE(c.lblDomanda->Left(), 6512.5f);
+    QCOMPARE(c.lblDomanda->Width(), 7245.f);
     // floor((8145 - 6405) / 2) = 870, plus 300 per row; texts 540 inside.
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(f.Pulsante1[i]->Left(), 6062.5f + 870 + 300 * i);
-        QCOMPARE(f.Label1[i]->Left(), f.Pulsante1[i]->Left() + 540);
+        QCOMPARE(c.Pulsante1[i]->Left(), 6062.5f + 870 + 300 * i);
+        QCOMPARE(c.Label1[i]->Left(), c.Pulsante1[i]->Left() + 540);
     }
     // Tops and heights never change.
-    QCOMPARE(f.Pulsante1[2]->Top(), 7860.f);
-    QCOMPARE(f.Shape2->Height(), 2625.f);
+    QCOMPARE(c.Pulsante1[2]->Top(), 7860.f);
+    QCOMPARE(c.Shape2->Height(), 2625.f);
 }
 
 void TestForm1::layoutWideningMovesByHalf() {
@@ -376,39 +377,41 @@ void TestForm1::layoutWideningMovesByHalf() {
     QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
     h.form->setOuterWidth(15500);
     QCoreApplication::processEvents();
-    Form1& f = *h.form;
-    const float before[] = {f.Image2->Left(), f.Picture1->Left(), f.lblDomanda->Left(),
-                            f.Pulsante1[1]->Left(), f.Label1[2]->Left()};
+    const Form1Controls& c = h.c;
+    const float before[] = {c.Image2->Left(), c.Picture1->Left(), c.lblDomanda->Left(),
+                            c.Pulsante1[1]->Left(), c.Label1[2]->Left()};
     h.form->setOuterWidth(15500 + 3000);
     QCoreApplication::processEvents();
-    const float after[] = {f.Image2->Left(), f.Picture1->Left(), f.lblDomanda->Left(),
-                           f.Pulsante1[1]->Left(), f.Label1[2]->Left()};
+    const float after[] = {c.Image2->Left(), c.Picture1->Left(), c.lblDomanda->Left(),
+                           c.Pulsante1[1]->Left(), c.Label1[2]->Left()};
     for (int i = 0; i < 5; ++i) QCOMPARE(after[i] - before[i], 1500.f);
-    QCOMPARE(f.Picture1->Width(), 9300.f);
-    QVERIFY(f.Picture1->geometry().contains(f.Pulsante1[2]->geometry()));
+    QCOMPARE(c.Picture1->Width(), 9300.f);
+    QVERIFY(c.Picture1->geometry().contains(c.Pulsante1[2]->geometry()));
 }
 
 void TestForm1::layoutButtonWiderThanColumnRoundsDown() {
     Harness h(true);
     Form1& f = *h.form;
+    const Form1Controls& c = h.c;
     // A picture one twip-pixel wider than the column: (8145 - 8160) / 2 = -7.5 -> -8.
     QPixmap wide(544, 123);
     wide.fill(Qt::yellow);
-    f.Pulsante1[0]->setPicture(wide);
-    f.Form_Resize();
-    QCOMPARE(f.Pulsante1[0]->Left(), std::floor(-7.5f) + f.Image2->Left());
+    c.Pulsante1[0]->setPicture(wide);
+    fixtures::layOut(f);
+    QCOMPARE(c.Pulsante1[0]->Left(), std::floor(-7.5f) + c.Image2->Left());
 }
 
 // Changing the window state never ends the program and the column always follows the width.
 void TestForm1::layoutThroughMaximizeMinimizeRestore() {
     Harness h(true);
     Form1& f = *h.form;
+    const Form1Controls& c = h.c;
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    auto centred = [&f] {
-        QCOMPARE(f.Image2->Left(), (f.outerWidth() - f.Image2->Width() + f.Image1->Width()) / 2);
-        QCOMPARE(f.Pulsante1[0]->Left(),
-                 std::floor((f.Image2->Width() - f.Pulsante1[0]->Width()) / 2) + f.Image2->Left());
+    auto centred = [&f, &c] {
+        QCOMPARE(c.Image2->Left(), (f.outerWidth() - c.Image2->Width() + c.Image1->Width()) / 2);
+        QCOMPARE(c.Pulsante1[0]->Left(),
+                 std::floor((c.Image2->Width() - c.Pulsante1[0]->Width()) / 2) + c.Image2->Left());
     };
     f.showMaximized();
     QTRY_VERIFY(f.isMaximized());
@@ -458,6 +461,7 @@ void TestForm1::hover() {
     QFETCH(QString, sounds);
     Harness h(true);
     Form1& f = *h.form;
+    const Form1Controls& c = h.c;
     if (moves.contains('q')) {
         // The question text is crossed by a real pointer move, routed by the window.
         f.show();
@@ -467,32 +471,32 @@ void TestForm1::hover() {
         const int k = m.mid(1).toInt();
         switch (m[0].toLatin1()) {
             case 'a':
-                f.Label1[k]->onMouseMove();
+                c.Label1[k]->onMouseMove();
                 break;
             case 'b':
-                f.Pulsante1[k]->onMouseMove();
+                c.Pulsante1[k]->onMouseMove();
                 break;
             case 'f':
-                f.client->onMouseMove();
+                c.client->onMouseMove();
                 break;
             case 't':
-                f.Label3->onMouseMove();
+                c.Label3->onMouseMove();
                 break;
             case 'p':
-                f.Picture1->onMouseMove();
+                c.Picture1->onMouseMove();
                 break;
             case 'q':
                 QTest::mouseMove(f.windowHandle(),
-                                 f.lblDomanda->mapTo(&f, f.lblDomanda->rect().center()));
+                                 c.lblDomanda->mapTo(&f, c.lblDomanda->rect().center()));
                 QCoreApplication::processEvents();
                 break;
         }
     }
-    QCOMPARE(QStringList({f.Pulsante1[0]->Tag, f.Pulsante1[1]->Tag, f.Pulsante1[2]->Tag}).join(','),
+    QCOMPARE(QStringList({c.Pulsante1[0]->Tag, c.Pulsante1[1]->Tag, c.Pulsante1[2]->Tag}).join(','),
              lit);
     for (int i = 0; i < 3; ++i)
-        QVERIFY(samePicture(f.Pulsante1[i]->Picture(),
-                            (f.Pulsante1[i]->Tag == "1" ? f.PicOn : f.PicOff)->Picture()));
+        QVERIFY(samePicture(c.Pulsante1[i]->Picture(),
+                            (c.Pulsante1[i]->Tag == "1" ? c.PicOn : c.PicOff)->Picture()));
     QStringList names;
     for (const QString& p : h.sound.played) names << QFileInfo(p).completeBaseName();
     QCOMPARE(names.join(' '), sounds);
@@ -501,37 +505,37 @@ void TestForm1::hover() {
 
 void TestForm1::hotspotLightsPanelAndClears() {
     Harness h(true);
-    Form1& f = *h.form;
-    f.Label1_Click(0);
+    const Form1Controls& c = h.c;
+    fixtures::click(c.Label1[0]);
     h.sound.played.clear();
-    f.Label4->onMouseMove();
-    f.Label4->onMouseMove();
-    QCOMPARE(f.Label4->Tag, QString("1"));
-    QVERIFY(samePicture(f.Picture1->Picture(), f.Image4->Picture()));
+    c.Label4->onMouseMove();
+    c.Label4->onMouseMove();
+    QCOMPARE(c.Label4->Tag, QString("1"));
+    QVERIFY(samePicture(c.Picture1->Picture(), c.Image4->Picture()));
     QCOMPARE(h.sound.played.size(), 1);
     QVERIFY(h.sound.played[0].endsWith("/Files/Click2.wav"));
-    f.Label3->onMouseMove();
-    QCOMPARE(f.Label4->Tag, QString());
-    QVERIFY(samePicture(f.Picture1->Picture(), f.Image3->Picture()));
-    f.Label4->onMouseMove();
+    c.Label3->onMouseMove();
+    QCOMPARE(c.Label4->Tag, QString());
+    QVERIFY(samePicture(c.Picture1->Picture(), c.Image3->Picture()));
+    c.Label4->onMouseMove();
     QCOMPARE(h.sound.played.size(), 2);
 }
 
 void TestForm1::hotspotFlagSurvivesHiddenPanel() {
     Harness h(true);
-    Form1& f = *h.form;
-    f.Label1_Click(0);
-    f.Label4->onMouseMove();
-    f.Label4_Click();  // next question hides the panel
-    QVERIFY(!f.Picture1->isVisibleTo(f.client));
-    QCOMPARE(f.Label4->Tag, QString("1"));
-    f.Label1_Click(0);  // shown again with the plain picture, flag still set
-    QVERIFY(samePicture(f.Picture1->Picture(), f.Image3->Picture()));
+    const Form1Controls& c = h.c;
+    fixtures::click(c.Label1[0]);
+    c.Label4->onMouseMove();
+    fixtures::click(c.Label4);  // next question hides the panel
+    QVERIFY(!c.Picture1->isVisibleTo(c.client));
+    QCOMPARE(c.Label4->Tag, QString("1"));
+    fixtures::click(c.Label1[0]);  // shown again with the plain picture, flag still set
+    QVERIFY(samePicture(c.Picture1->Picture(), c.Image3->Picture()));
     const int before = h.sound.played.size();
-    f.Label4->onMouseMove();
+    c.Label4->onMouseMove();
     QCOMPARE(h.sound.played.size(), before);  // no light, no click until it is crossed again
-    f.Picture1->onMouseMove();
-    f.Label4->onMouseMove();
+    c.Picture1->onMouseMove();
+    c.Label4->onMouseMove();
     QCOMPARE(h.sound.played.size(), before + 1);
 }
 
@@ -547,27 +551,28 @@ void TestForm1::panelPictureDecodedOnlyOnShow() {
     if (inUse() == 0) QSKIP("the allocator does not tell what it has in use (a sanitizer's)");
     Harness h(true);
     Form1& f = *h.form;
+    const Form1Controls& c = h.c;
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     const qreal ratio = f.devicePixelRatioF();
     const qint64 picture = static_cast<qint64>(620 * 432 * 4 * ratio * ratio);
     // Once round first, for the fonts and the window's own buffers.
-    f.Label1_Click(0);
+    fixtures::click(c.Label1[0]);
     QTest::qWait(50);
-    f.Label4_Click();
+    fixtures::click(c.Label4);
     QTest::qWait(50);
 
     const qint64 before = inUse();
-    f.Label1_Click(0);
+    fixtures::click(c.Label1[0]);
     QTest::qWait(50);
     const qint64 shown = inUse();
-    QVERIFY(samePicture(f.Picture1->Picture(), f.Image3->Picture()));
+    QVERIFY(samePicture(c.Picture1->Picture(), c.Image3->Picture()));
     f.hide();
     const qint64 windowHidden = inUse();
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     const qint64 shownAgain = inUse();
-    f.Label4_Click();
+    fixtures::click(c.Label4);
     QTest::qWait(50);
     const qint64 after = inUse();
     const auto report = [&] {
@@ -595,17 +600,17 @@ void TestForm1::moveOverQuestionTextKeepsAnswerLit() {
     Harness h(true);
     h.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
-    Form1& f = *h.form;
-    QTest::mouseMove(f.Label1[1], f.Label1[1]->rect().center());
-    QTRY_COMPARE(f.Pulsante1[1]->Tag, QString("1"));
-    for (QWidget* w : {static_cast<QWidget*>(f.lblDomanda), static_cast<QWidget*>(f.lblTitolo),
-                       static_cast<QWidget*>(f.Label2), static_cast<QWidget*>(f.Image1)}) {
+    const Form1Controls& c = h.c;
+    QTest::mouseMove(c.Label1[1], c.Label1[1]->rect().center());
+    QTRY_COMPARE(c.Pulsante1[1]->Tag, QString("1"));
+    for (QWidget* w : {static_cast<QWidget*>(c.lblDomanda), static_cast<QWidget*>(c.lblTitolo),
+                       static_cast<QWidget*>(c.Label2), static_cast<QWidget*>(c.Image1)}) {
         QTest::mouseMove(w, w->rect().center());
         QCoreApplication::processEvents();
-        QCOMPARE(f.Pulsante1[1]->Tag, QString("1"));
+        QCOMPARE(c.Pulsante1[1]->Tag, QString("1"));
     }
-    QTest::mouseMove(f.client, QPoint(5, f.client->height() - 5));
-    QTRY_COMPARE(f.Pulsante1[1]->Tag, QString());
+    QTest::mouseMove(c.client, QPoint(5, c.client->height() - 5));
+    QTRY_COMPARE(c.Pulsante1[1]->Tag, QString());
 }
 
 // The shapes are only drawn: a real pointer move over them is a move over the window
@@ -614,8 +619,8 @@ void TestForm1::moveOverTheShapesIsAMoveOverTheWindow() {
     Harness h(true);
     h.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
-    Form1& f = *h.form;
-    for (VbShape* shape : {f.Shape1, f.Shape2}) {
+    const Form1Controls& c = h.c;
+    for (RoundedShape* shape : {c.Shape1, c.Shape2}) {
         // A point of the shape that no other control covers.
         QPoint spot(-1, -1);
         const QRect area = shape->geometry().adjusted(8, 8, -8, -8);
@@ -623,18 +628,18 @@ void TestForm1::moveOverTheShapesIsAMoveOverTheWindow() {
             for (int x = area.left(); x < area.right() && spot.x() < 0; x += 4) {
                 bool covered = false;
                 for (QWidget* other :
-                     f.client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-                    if (other != f.Shape1 && other != f.Shape2 && other->isVisible() &&
+                     c.client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                    if (other != c.Shape1 && other != c.Shape2 && other->isVisible() &&
                         other->geometry().contains(x, y))
                         covered = true;
                 if (!covered) spot = QPoint(x, y);
             }
         }
         QVERIFY2(spot.x() >= 0, qPrintable(shape->objectName()));
-        QTest::mouseMove(f.Label1[0], f.Label1[0]->rect().center());
-        QTRY_COMPARE(f.Pulsante1[0]->Tag, QString("1"));
-        QTest::mouseMove(f.client, spot);
-        QTRY_COMPARE(f.Pulsante1[0]->Tag, QString());
+        QTest::mouseMove(c.Label1[0], c.Label1[0]->rect().center());
+        QTRY_COMPARE(c.Pulsante1[0]->Tag, QString("1"));
+        QTest::mouseMove(c.client, spot);
+        QTRY_COMPARE(c.Pulsante1[0]->Tag, QString());
     }
 }
 
@@ -644,7 +649,7 @@ void TestForm1::longWordsBreakInsideTheWord() {
     Harness h(true);
     h.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
-    VbLabel* label = h.form->Label1[0];
+    CaptionLabel* label = h.c.Label1[0];
     label->setFontSize(15.75f);
     label->setCaption(QString(60, 'W'));
     const QFontMetrics fm(label->font());
@@ -666,20 +671,19 @@ void TestForm1::longWordsBreakInsideTheWord() {
 void TestForm1::missingPointerIconKeepsDefault() {
     Harness h(false);
     h.form->Form_Load();
-    QCOMPARE(h.form->Label1[0]->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(h.c.Label1[0]->cursor().shape(), Qt::ArrowCursor);
     h.folder.copyShipped({"Indica.ico"});
     h.form->Form_Load();
-    for (QWidget* w :
-         {static_cast<QWidget*>(h.form->Label1[0]), static_cast<QWidget*>(h.form->Label1[2]),
-          static_cast<QWidget*>(h.form->Label4)})
+    for (QWidget* w : {static_cast<QWidget*>(h.c.Label1[0]), static_cast<QWidget*>(h.c.Label1[2]),
+                       static_cast<QWidget*>(h.c.Label4)})
         QCOMPARE(w->cursor().shape(), Qt::BitmapCursor);
 }
 
 void TestForm1::webCommandsOpenTheirPages() {
     Harness h(true);
-    h.form->mnuInviaDomanda->trigger();
-    h.form->mnuFaiDonazione->trigger();
-    h.form->mnuAggiornamenti->trigger();
+    h.c.mnuInviaDomanda->trigger();
+    h.c.mnuFaiDonazione->trigger();
+    h.c.mnuAggiornamenti->trigger();
     QCOMPARE(h.web.opened.size(), 3);
     const QString host = makerHomePage().toString(QUrl::RemovePath);
     QCOMPARE(h.web.opened[0], QUrl(host + "/invia-nuova-domanda.html"));
@@ -692,8 +696,8 @@ void TestForm1::webCommandsOpenTheirPages() {
 void TestForm1::exitEndsAtOnce() {
     Harness h(true);
     const QByteArray record = h.folder.read("Record.dat");
-    h.form->Label1_Click(0);
-    h.form->mnuEsci->trigger();
+    fixtures::click(h.c.Label1[0]);
+    h.c.mnuEsci->trigger();
     QCOMPARE(h.exits, 1);
     QCOMPARE(h.folder.read("Record.dat"), record);
 }

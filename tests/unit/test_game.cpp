@@ -9,8 +9,8 @@
 #include "platform/messagebox.h"
 #include "quiz/rules.h"
 #include "support/fakes.h"
+#include "support/form1play.h"
 #include "support/quizfixtures.h"
-#include "support/quizplay.h"
 #include "ui/main/form1.h"
 #include "ui/record/dialog.h"
 
@@ -21,6 +21,7 @@ const std::array<int, 10> kSolutions1 = {2, 1, 3, 3, 2, 1, 1, 2, 3, 2};
 // answered from boxes.answers.
 struct Game : TestServices {
     std::unique_ptr<Form1> form;
+    Form1Controls c;  // its controls, found by their names
 
     Game() {
         folder.write("D1.dat", fixtures::questionSet("uno", kSolutions1));
@@ -28,18 +29,19 @@ struct Game : TestServices {
     }
     void start() {
         form = std::make_unique<Form1>(services());
+        c = fixtures::controlsOf(*form);
         form->Form_Load();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
     // Clicks answer i of the open question, on its text or on its button.
     void answer(int i, bool onButton) {
-        QWidget* w = onButton ? static_cast<QWidget*>(form->Pulsante1[i]) : form->Label1[i];
+        QWidget* w = onButton ? static_cast<QWidget*>(c.Pulsante1[i]) : c.Label1[i];
         // The button's margin left of its text, so the text does not take the click.
         const QPoint at = onButton ? QPoint(10, 10) : w->rect().center();
         click(w, at);
     }
-    void next() { click(form->Label4, form->Label4->rect().center()); }
+    void next() { click(c.Label4, c.Label4->rect().center()); }
     // A click at a point of the window: the window decides which control takes it.
     void click(QWidget* w, QPoint at) {
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, w->mapTo(form.get(), at));
@@ -93,10 +95,11 @@ void TestGame::fullGameNewRecordAndNextSet() {
     Game g;
     g.start();
     Form1& f = *g.form;
+    const Form1Controls& c = g.c;
     QCOMPARE(g.folder.read("Record.dat"), QByteArray("Record: 0\r\n\r\n 1 \r\n"));
-    QCOMPARE(f.lblTitolo->Caption(), QString("Domanda 1"));
-    QCOMPARE(f.lblDomanda->Caption(), QString("uno domanda 1"));
-    QCOMPARE(f.Label1[1]->Caption(), QString("uno risposta 2.1"));
+    QCOMPARE(c.lblTitolo->Caption(), QString("Domanda 1"));
+    QCOMPARE(c.lblDomanda->Caption(), QString("uno domanda 1"));
+    QCOMPARE(c.Label1[1]->Caption(), QString("uno risposta 2.1"));
 
     // Seven right, three wrong (questions 3, 6 and 9).
     int score = 0;
@@ -109,22 +112,22 @@ void TestGame::fullGameNewRecordAndNextSet() {
         if (!wrong) score += 100;
         QCOMPARE(g.sound.played.filter(QRegularExpression("/(Si|No).wav$")),
                  QStringList(g.folder.file(wrong ? "No.wav" : "Si.wav")));
-        QCOMPARE(f.Image6->isVisible(), !wrong);
-        QCOMPARE(f.Image5->isVisible(), wrong);
+        QCOMPARE(c.Image6->isVisible(), !wrong);
+        QCOMPARE(c.Image5->isVisible(), wrong);
         QCOMPARE(g.form->engine().Punteggio(), score);
-        QCOMPARE(f.Label2->Caption(), QString("Punti: %1").arg(score));
-        QVERIFY(f.Picture1->isVisible());
-        QCOMPARE(f.Label3->Caption(), QString("uno spiegazione %1").arg(q + 1));
-        QCOMPARE(f.Label3->FontSize(), 18.f);
-        QCOMPARE(f.Picture1->accessibleName(), f.Label3->Caption());
+        QCOMPARE(c.Label2->Caption(), QString("Punti: %1").arg(score));
+        QVERIFY(c.Picture1->isVisible());
+        QCOMPARE(c.Label3->Caption(), QString("uno spiegazione %1").arg(q + 1));
+        QCOMPARE(c.Label3->FontSize(), 18.f);
+        QCOMPARE(c.Picture1->accessibleName(), c.Label3->Caption());
         // A second click where the answers were is taken by the panel.
         g.answer(0, false);
         QCOMPARE(g.form->engine().Punteggio(), score);
         if (q < 9) {
             g.next();
-            QCOMPARE(f.lblTitolo->Caption(), QString("Domanda %1").arg(q + 2));
-            QVERIFY(!f.Picture1->isVisible());
-            QVERIFY(!f.Image5->isVisible() && !f.Image6->isVisible());
+            QCOMPARE(c.lblTitolo->Caption(), QString("Domanda %1").arg(q + 2));
+            QVERIFY(!c.Picture1->isVisible());
+            QVERIFY(!c.Image5->isVisible() && !c.Image6->isVisible());
         }
     }
     QCOMPARE(score, 700);
@@ -134,14 +137,14 @@ void TestGame::fullGameNewRecordAndNextSet() {
     g.next();  // the verdict, then the dialog
     QCOMPARE(f.engine().DomandaCorrente(), 11);
     QCOMPARE(message, QString("Hai fatto un nuovo record!\r700 PUNTI!!!"));
-    QCOMPARE(f.Label3->Caption(), verdict(700));
-    QCOMPARE(f.Label3->FontSize(), 20.f);
-    QCOMPARE(f.lblTitolo->Caption(), QString());
-    QCOMPARE(f.lblDomanda->Caption(), QString());
-    QVERIFY(!f.Shape1->isVisible() && !f.Shape2->isVisible());
-    QVERIFY(f.Picture1->isVisible());
-    QCOMPARE(f.Label5->Caption(), QString("Record: 700 ABCDEFGHIJKLMNOP"));
-    QVERIFY(f.Label5->isVisible());
+    QCOMPARE(c.Label3->Caption(), verdict(700));
+    QCOMPARE(c.Label3->FontSize(), 20.f);
+    QCOMPARE(c.lblTitolo->Caption(), QString());
+    QCOMPARE(c.lblDomanda->Caption(), QString());
+    QVERIFY(!c.Shape1->isVisible() && !c.Shape2->isVisible());
+    QVERIFY(c.Picture1->isVisible());
+    QCOMPARE(c.Label5->Caption(), QString("Record: 700 ABCDEFGHIJKLMNOP"));
+    QVERIFY(c.Label5->isVisible());
     QCOMPARE(g.folder.read("Record.dat"),
              QByteArray("Record: 700 ABCDEFGHIJKLMNOP\r\n700\r\n 1 \r\n"));
 
@@ -150,14 +153,14 @@ void TestGame::fullGameNewRecordAndNextSet() {
     QCOMPARE(g.boxes.shown.size(), 1);
     QCOMPARE(g.boxes.shown[0].text, QString("Desideri continuare il gioco con altre domande?"));
     QCOMPARE(g.boxes.shown[0].title, QString("Continuare?"));
-    QCOMPARE(g.boxes.shown[0].style, 68);
+    QCOMPARE(int(g.boxes.shown[0].style), 68);  // information, Yes and No
     QCOMPARE(g.form->engine().Punteggio(), 0);
     QCOMPARE(g.form->engine().SerieCorrente(), 2);
-    QCOMPARE(f.lblTitolo->Caption(), QString("Domanda 1"));
-    QCOMPARE(f.lblDomanda->Caption(), QString("due domanda 1"));
-    QCOMPARE(f.Label2->Caption(), QString("Punti: 700"));  // until the first answer of the new game
-    QVERIFY(f.Label5->isVisible());
-    QCOMPARE(f.Label5->Tag, QString("700"));
+    QCOMPARE(c.lblTitolo->Caption(), QString("Domanda 1"));
+    QCOMPARE(c.lblDomanda->Caption(), QString("due domanda 1"));
+    QCOMPARE(c.Label2->Caption(), QString("Punti: 700"));  // until the first answer of the new game
+    QVERIFY(c.Label5->isVisible());
+    QCOMPARE(c.Label5->Tag, QString("700"));
     QCOMPARE(g.folder.read("Record.dat"),
              QByteArray("Record: 700 ABCDEFGHIJKLMNOP\r\n700\r\n 2 \r\n"));
     QCOMPARE(g.exits, 0);
@@ -174,18 +177,18 @@ void TestGame::answerSizesAndPanel() {
     lines[50] = QByteArray(300, 'e') + "\r";
     g.folder.write("D1.dat", lines.join('\n'));
     g.start();
-    Form1& f = *g.form;
-    QCOMPARE(f.Label1[0]->FontSize(), 20.f);
-    QCOMPARE(f.Label1[0]->Top(), 4140.f + 530);
-    QCOMPARE(f.Label1[1]->FontSize(), 18.f);
-    QCOMPARE(f.Label1[1]->Top(), 6000.f + 390);
-    QCOMPARE(f.Label1[2]->FontSize(), 13.f);
-    QCOMPARE(f.Label1[2]->Top(), 7860.f + 350);
-    QCOMPARE(f.lblDomanda->FontSize(), 16.f);
-    QCOMPARE(f.Pulsante1[0]->accessibleName(), f.Label1[0]->accessibleName());
+    const Form1Controls& c = g.c;
+    QCOMPARE(c.Label1[0]->FontSize(), 20.f);
+    QCOMPARE(c.Label1[0]->Top(), 4140.f + 530);
+    QCOMPARE(c.Label1[1]->FontSize(), 18.f);
+    QCOMPARE(c.Label1[1]->Top(), 6000.f + 390);
+    QCOMPARE(c.Label1[2]->FontSize(), 13.f);
+    QCOMPARE(c.Label1[2]->Top(), 7860.f + 350);
+    QCOMPARE(c.lblDomanda->FontSize(), 16.f);
+    QCOMPARE(c.Pulsante1[0]->accessibleName(), c.Label1[0]->accessibleName());
     g.answer(1, false);
-    QCOMPARE(f.Label3->FontSize(), 17.f);
-    QCOMPARE(f.Picture1->Picture().toImage(), f.Image3->Picture().toImage());
+    QCOMPARE(c.Label3->FontSize(), 17.f);
+    QCOMPARE(c.Picture1->Picture().toImage(), c.Image3->Picture().toImage());
 }
 
 void TestGame::equalScoreOpensNoDialog() {
@@ -198,7 +201,7 @@ void TestGame::equalScoreOpensNoDialog() {
         g.next();
     }
     QCOMPARE(g.form->engine().DomandaCorrente(), 11);
-    QCOMPARE(g.form->Label3->Caption(), verdict(0));
+    QCOMPARE(g.c.Label3->Caption(), verdict(0));
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(g.folder.read("Record.dat"), QByteArray("Record: 0 Anna\r\n0\r\n 1 \r\n"));
 }
@@ -213,8 +216,8 @@ void TestGame::closingDialogSavesNothing() {
     }
     answerDialogWhenOpen("Nessuno", false);
     g.next();
-    QCOMPARE(g.form->Label5->Caption(), QString("Record: 0"));
-    QVERIFY(!g.form->Label5->isVisible());
+    QCOMPARE(g.c.Label5->Caption(), QString("Record: 0"));
+    QVERIFY(!g.c.Label5->isVisible());
     QCOMPARE(g.folder.read("Record.dat"), before);
 }
 
@@ -232,8 +235,8 @@ void TestGame::recordThatCannotBeSavedIsShownAndReported() {
     }
     answerDialogWhenOpen("Maria", true);
     g.next();
-    QCOMPARE(g.form->Label5->Caption(), QString("Record: 1000 Maria"));
-    QVERIFY(g.form->Label5->isVisible());
+    QCOMPARE(g.c.Label5->Caption(), QString("Record: 1000 Maria"));
+    QVERIFY(g.c.Label5->isVisible());
     QCOMPARE(g.boxes.shown.size(), 1);
     QCOMPARE(g.boxes.shown[0].style, msgbox::Exclamation);
     QVERIFY(g.boxes.shown[0].text.contains("record"));
@@ -275,7 +278,7 @@ void TestGame::recordBeatenMeanwhileIsShownAndReported() {
     }
     g.next();
     QCOMPARE(g.form->engine().DomandaCorrente(), 11);
-    QCOMPARE(g.form->Label3->Caption(), verdict(700));
+    QCOMPARE(g.c.Label3->Caption(), verdict(700));
     QCOMPARE(message.isEmpty(), !whileTyping);  // the dialog opened only in time
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(g.boxes.shown.size(), 1);
@@ -284,17 +287,16 @@ void TestGame::recordBeatenMeanwhileIsShownAndReported() {
                      "lo supera più."));
     QCOMPARE(g.boxes.shown[0].style, msgbox::Exclamation);
     QCOMPARE(g.boxes.shown[0].title, QString("Attenzione"));
-    QCOMPARE(g.form->Label5->Caption(), QString("Record: 1000 Anna"));
-    QVERIFY(g.form->Label5->isVisible());
+    QCOMPARE(g.c.Label5->Caption(), QString("Record: 1000 Anna"));
+    QVERIFY(g.c.Label5->isVisible());
     QCOMPARE(g.folder.read("Record.dat"), anna);
 }
 
 void TestGame::noEndsTheProgram() {
     Game g;
     g.start();
-    fixtures::playUpTo(g.form->engine(), 9);
-    g.form->Label4_Click();  // question 10
-    g.answer(0, false);      // wrong: no points, no record
+    fixtures::playUpTo(*g.form, 10);
+    g.answer(0, false);  // wrong: no points, no record
     g.next();
     QVERIFY(!QApplication::activeModalWidget());
     g.boxes.answers = {msgbox::No};
@@ -308,28 +310,30 @@ void TestGame::setOutsideRotationDoesNothingOnYes() {
     g.folder.write("Record.dat", "Record: 0\r\n\r\n-2 \r\n");
     g.folder.write("D-1.dat", fixtures::questionSet("uno", kSolutions1));
     g.start();
-    fixtures::playUpTo(g.form->engine(), 10);
+    fixtures::playUpTo(*g.form, 10);
+    g.answer(0, false);  // wrong
     g.boxes.answers = {msgbox::Yes};
-    g.form->Label4_Click();  // ends the game (0 points, no dialog)
-    g.form->Label4_Click();  // the prompt
+    fixtures::click(g.c.Label4);  // ends the game (0 points, no dialog)
+    fixtures::click(g.c.Label4);  // the prompt
     QCOMPARE(g.form->engine().Punteggio(), 0);
     QCOMPARE(g.form->engine().DomandaCorrente(), 0);
-    QCOMPARE(g.form->lblTitolo->Caption(), QString());
-    g.form->Label4_Click();  // question 1 of the set already loaded
-    QCOMPARE(g.form->lblTitolo->Caption(), QString("Domanda 1"));
-    QCOMPARE(g.form->lblDomanda->Caption(), QString("uno domanda 1"));
+    QCOMPARE(g.c.lblTitolo->Caption(), QString());
+    fixtures::click(g.c.Label4);  // question 1 of the set already loaded
+    QCOMPARE(g.c.lblTitolo->Caption(), QString("Domanda 1"));
+    QCOMPARE(g.c.lblDomanda->Caption(), QString("uno domanda 1"));
 }
 
 void TestGame::missingNextSetShowsPreviousQuestions() {
     Game g;
     QFile::remove(g.folder.file("D2.dat"));
     g.start();
-    fixtures::playUpTo(g.form->engine(), 10);
+    fixtures::playUpTo(*g.form, 10);
+    g.answer(0, false);  // wrong
     g.boxes.answers = {msgbox::Yes};
-    g.form->Label4_Click();
-    g.form->Label4_Click();
+    fixtures::click(g.c.Label4);
+    fixtures::click(g.c.Label4);
     QCOMPARE(g.form->engine().SerieCorrente(), 2);
-    QCOMPARE(g.form->lblDomanda->Caption(), QString("uno domanda 1"));
+    QCOMPARE(g.c.lblDomanda->Caption(), QString("uno domanda 1"));
 }
 
 void TestGame::dialogAsDefined() {
@@ -365,28 +369,29 @@ void TestGame::keyboardPlaysLikeTheMouse() {
     Game g;
     g.start();
     Form1& f = *g.form;
+    const Form1Controls& c = g.c;
     QTest::keyClick(&f, Qt::Key_2);  // question 1: the right answer is 2
     QCOMPARE(g.form->engine().Punteggio(), 100);
-    QVERIFY(f.Image6->isVisible());
-    QVERIFY(f.Picture1->isVisible());
+    QVERIFY(c.Image6->isVisible());
+    QVERIFY(c.Picture1->isVisible());
     QTest::keyClick(&f, Qt::Key_1);  // the panel is open: no second answer
     QCOMPARE(g.form->engine().Punteggio(), 100);
-    QVERIFY(f.Image6->isVisible());
+    QVERIFY(c.Image6->isVisible());
     QTest::keyClick(&f, Qt::Key_Return);  // continue
-    QCOMPARE(f.lblTitolo->Caption(), QString("Domanda 2"));
+    QCOMPARE(c.lblTitolo->Caption(), QString("Domanda 2"));
     QTest::keyClick(&f, Qt::Key_Space);  // no panel: nothing happens
-    QCOMPARE(f.lblTitolo->Caption(), QString("Domanda 2"));
+    QCOMPARE(c.lblTitolo->Caption(), QString("Domanda 2"));
     // With Ctrl or Alt a number is a shortcut, not an answer.
     QTest::keyClick(&f, Qt::Key_1, Qt::ControlModifier);
     QTest::keyClick(&f, Qt::Key_2, Qt::AltModifier);
-    QVERIFY(!f.Picture1->isVisible());
+    QVERIFY(!c.Picture1->isVisible());
     QCOMPARE(g.form->engine().DomandaCorrente(), 2);
     QCOMPARE(g.sound.played.size(), 1);
     QTest::keyClick(&f, Qt::Key_3, Qt::KeypadModifier);  // keypad 3: wrong for question 2
     QCOMPARE(g.form->engine().Punteggio(), 100);
-    QVERIFY(f.Image5->isVisible());
+    QVERIFY(c.Image5->isVisible());
     QTest::keyClick(&f, Qt::Key_Space);
-    QCOMPARE(f.lblTitolo->Caption(), QString("Domanda 3"));
+    QCOMPARE(c.lblTitolo->Caption(), QString("Domanda 3"));
     QVERIFY(g.sound.played.filter("Si.wav").size() == 1 &&
             g.sound.played.filter("No.wav").size() == 1);
 }
@@ -394,8 +399,7 @@ void TestGame::keyboardPlaysLikeTheMouse() {
 void TestGame::lineBreaksInTheNameDoNotSplitTheRecord() {
     Game g;
     g.start();
-    fixtures::playUpTo(g.form->engine(), 9);
-    g.form->Label4_Click();
+    fixtures::playUpTo(*g.form, 10);
     g.answer(kSolutions1[9] - 1, false);
     QTimer::singleShot(50, [] {
         auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
@@ -451,15 +455,14 @@ void TestGame::escapeNeverThrowsTheRecordAway() {
     g.next();
     QCOMPARE(seen, QStringList({"open after Esc", "open after Enter in the name",
                                 "open after a repeated Enter", "closed by Enter on OK"}));
-    QCOMPARE(g.form->Label5->Caption(), QString("Record: 1000 Anna"));
+    QCOMPARE(g.c.Label5->Caption(), QString("Record: 1000 Anna"));
     QVERIFY(g.folder.read("Record.dat").startsWith("Record: 1000 Anna\r\n1000\r\n"));
 }
 
 void TestGame::heldEnterDoesNotRunIntoTheNextGame() {
     Game g;
     g.start();
-    fixtures::playUpTo(g.form->engine(), 9);
-    g.form->Label4_Click();  // question 10
+    fixtures::playUpTo(*g.form, 10);
     g.answer(0, false);
     // A held key repeating acts on nothing; the first press moves on to the verdict.
     for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) send(g.form.get(), key, true);
@@ -475,27 +478,26 @@ void TestGame::heldEnterDoesNotRunIntoTheNextGame() {
     QCOMPARE(g.boxes.shown.size(), 1);
     QCOMPARE(g.form->engine().DomandaCorrente(), 1);
     send(g.form.get(), Qt::Key_2, true);
-    QVERIFY(!g.form->Picture1->isVisible());
+    QVERIFY(!g.c.Picture1->isVisible());
 }
 
 void TestGame::doubleClickOnTheArrowIsOneClick() {
     Game g;
     g.start();
-    fixtures::playUpTo(g.form->engine(), 9);
-    g.form->Label4_Click();  // question 10
+    fixtures::playUpTo(*g.form, 10);
     g.answer(0, false);
-    const QPoint at = g.form->Label4->mapTo(g.form.get(), g.form->Label4->rect().center());
+    const QPoint at = g.c.Label4->mapTo(g.form.get(), g.c.Label4->rect().center());
     QTest::mouseDClick(g.form->windowHandle(), Qt::LeftButton, {}, at);
     QCOMPARE(g.form->engine().DomandaCorrente(), 11);  // the verdict, not the prompt over it
     QVERIFY(g.boxes.shown.isEmpty());
-    QVERIFY(g.form->Picture1->isVisible());
+    QVERIFY(g.c.Picture1->isVisible());
     // The same on an answer: one answer, one sound.
     g.boxes.answers = {msgbox::Yes};
     g.next();
     QCOMPARE(g.form->engine().DomandaCorrente(), 1);
     g.sound.played.clear();
     QTest::mouseDClick(g.form->windowHandle(), Qt::LeftButton, {},
-                       g.form->Label1[1]->mapTo(g.form.get(), g.form->Label1[1]->rect().center()));
+                       g.c.Label1[1]->mapTo(g.form.get(), g.c.Label1[1]->rect().center()));
     QCOMPARE(g.sound.played.filter("Si.wav").size() + g.sound.played.filter("No.wav").size(), 1);
 }
 

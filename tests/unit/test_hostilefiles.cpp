@@ -24,6 +24,7 @@
 #include "gui/fonts.h"
 #include "platform/messagebox.h"
 #include "support/fakes.h"
+#include "support/form1play.h"
 #include "support/quizfixtures.h"
 #include "ui/common/pictures.h"
 #include "ui/main/form1.h"
@@ -275,11 +276,12 @@ void TestHostileFiles::loadPlaysWhatItCan() {
     }
 
     int prompts = 0;
-    env.boxes.answer = [&prompts](const QString&, int, const QString&) {
+    env.boxes.answer = [&prompts](const QString&, msgbox::Style, const QString&) {
         ++prompts;
         return msgbox::Yes;
     };
     Form1 form(env.services());
+    const Form1Controls c = fixtures::controlsOf(form);
     {
         HangGuard guard(QTest::currentDataTag());
         form.Form_Load();
@@ -288,8 +290,8 @@ void TestHostileFiles::loadPlaysWhatItCan() {
 
         QCOMPARE(form.engine().SerieCorrente(), 1);
         QCOMPARE(form.engine().DomandaCorrente(), 1);
-        QCOMPARE(form.lblTitolo->Caption(), QString("Domanda 1"));
-        if (setReadable) QCOMPARE(form.lblDomanda->Caption(), QString("uno domanda 1"));
+        QCOMPARE(c.lblTitolo->Caption(), QString("Domanda 1"));
+        if (setReadable) QCOMPARE(c.lblDomanda->Caption(), QString("uno domanda 1"));
 
         // A whole game through the window: every answer opens the panel, and the
         // continue arrow moves on to the end and into the next set.
@@ -299,28 +301,27 @@ void TestHostileFiles::loadPlaysWhatItCan() {
         };
         const int scored = setReadable ? 1000 : 0;  // the good set's answers are all the first
         for (int q = 1; q <= 10; ++q) {
-            click(form.Label1[0]);
-            QVERIFY2(form.Picture1->isVisible(), qPrintable(QString("question %1").arg(q)));
+            click(c.Label1[0]);
+            QVERIFY2(c.Picture1->isVisible(), qPrintable(QString("question %1").arg(q)));
             if (q == 10 && scored > 0) confirmRecordWhenAsked();  // no record file was read
-            click(form.Label4);
+            click(c.Label4);
         }
         QCOMPARE(form.engine().DomandaCorrente(), 11);
         QCOMPARE(form.engine().Punteggio(), scored);
-        click(form.Label4);  // Yes to the prompt (and OK to any note about the record)
+        click(c.Label4);  // Yes to the prompt (and OK to any note about the record)
         QVERIFY(prompts >= 1);
         QCOMPARE(form.engine().DomandaCorrente(), 1);
-        QCOMPARE(form.lblDomanda->Caption(), nextSet + " domanda 1");
+        QCOMPARE(c.lblDomanda->Caption(), nextSet + " domanda 1");
     }
     if (hostile == Hostile::HugePointer) {
         // The window system takes pointers of a few hundred pixels at most.
-        const QCursor pointer = form.Label1[0]->cursor();
+        const QCursor pointer = c.Label1[0]->cursor();
         QCOMPARE(pointer.shape(), Qt::BitmapCursor);
         QVERIFY(pointer.pixmap().width() <= kMaxPointerSize &&
                 pointer.pixmap().height() <= kMaxPointerSize);
         QVERIFY(pointer.pixmap().width() >= kMaxPointerSize / 2);
     }
-    if (hostile == Hostile::PipeAsPointer)
-        QCOMPARE(form.Label1[0]->cursor().shape(), Qt::ArrowCursor);
+    if (hostile == Hostile::PipeAsPointer) QCOMPARE(c.Label1[0]->cursor().shape(), Qt::ArrowCursor);
     if (hostile == Hostile::LinkAsRecord) {
         // The game read nothing through the link and wrote its own file in its place.
         QFile f(victim);

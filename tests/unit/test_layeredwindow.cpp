@@ -6,8 +6,6 @@
 #include <QWidget>
 #include <QtTest>
 
-#include "platform/messagebox.h"
-#include "support/fakes.h"
 #include "ui/layered/layeredwindow.h"
 
 namespace {
@@ -36,7 +34,6 @@ class TestLayeredWindow : public QObject {
 
 private:
     QTemporaryDir dir;
-    FakeMessageBoxes boxes;
 
     QString save(const QString& name, QImage img, int dotsPerMeter = 0) {
         if (dotsPerMeter) {
@@ -63,8 +60,6 @@ private:
     }
 
 private Q_SLOTS:
-    void init() { boxes.shown.clear(); }
-
     void imageDrawnPixelForPixel_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("imageWidth");
@@ -86,7 +81,7 @@ private Q_SLOTS:
         if (dotsPerMeter) QCOMPARE(QImageReader(path).read().dotsPerMeterX(), dotsPerMeter);
 
         auto window = makeWindow();
-        LayeredWindow layered(&boxes);
+        LayeredWindow layered;
         layered.MakeTrans(path, window.get());
 
         const QImage& out = layered.offscreenImage();
@@ -110,7 +105,6 @@ private Q_SLOTS:
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowTransparentForInput));
         QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(window->testAttribute(Qt::WA_TranslucentBackground));
-        QVERIFY(boxes.shown.isEmpty());
 
         // The window paints itself from that image.
         const QImage shown = window->grab().toImage();
@@ -140,7 +134,7 @@ private Q_SLOTS:
     void unreadableFileGivesClearWindow() {
         QFETCH(QString, path);
         auto window = makeWindow();
-        LayeredWindow layered(&boxes);
+        LayeredWindow layered;
         layered.MakeTrans(path, window.get());
 
         const QImage& out = layered.offscreenImage();
@@ -151,12 +145,11 @@ private Q_SLOTS:
         QCOMPARE(visible, 0);
         // Nothing to see, nothing to click: input goes to what lies behind.
         QVERIFY(window->windowFlags().testFlag(Qt::WindowTransparentForInput));
-        QVERIFY(boxes.shown.isEmpty());
     }
 
     void secondMakeTransReplacesFirst() {
         auto window = makeWindow();
-        LayeredWindow layered(&boxes);
+        LayeredWindow layered;
         layered.MakeTrans(save("first.png", solidImage(150, 120)), window.get());
         layered.MakeTrans(save("second.png", solidImage(20, 10)), window.get());
 
@@ -173,13 +166,13 @@ private Q_SLOTS:
     }
 
     void unloadIsHarmless() {
-        LayeredWindow never(&boxes);
+        LayeredWindow never;
         never.UnloadPNGForm();
         never.UnloadPNGForm();
         QVERIFY(never.offscreenImage().isNull());
 
         auto window = makeWindow();
-        LayeredWindow layered(&boxes);
+        LayeredWindow layered;
         layered.MakeTrans(save("u.png", solidImage(30, 30)), window.get());
         QVERIFY(!layered.offscreenImage().isNull());
         layered.UnloadPNGForm();
@@ -191,11 +184,10 @@ private Q_SLOTS:
 
         // The window may go first.
         auto gone = makeWindow();
-        LayeredWindow orphan(&boxes);
+        LayeredWindow orphan;
         orphan.MakeTrans(save("o.png", solidImage(30, 30)), gone.get());
         gone.reset();
         orphan.UnloadPNGForm();
-        QVERIFY(boxes.shown.isEmpty());
     }
 };
 

@@ -14,6 +14,8 @@
 
 #include "platform/messagebox.h"
 
+Q_DECLARE_METATYPE(msgbox::Answer)
+
 namespace {
 void sendKey(QWidget* target, int key, bool autoRepeat) {
     const QString text = key == Qt::Key_Return   ? QString("\r")
@@ -56,14 +58,14 @@ private Q_SLOTS:
 
 void TestMessageBox::yesNoTakesOnlyYesOrNo_data() {
     QTest::addColumn<QString>("answer");
-    QTest::addColumn<int>("expected");
+    QTest::addColumn<msgbox::Answer>("expected");
     QTest::addRow("Yes") << "Yes" << msgbox::Yes;
     QTest::addRow("No") << "No" << msgbox::No;
 }
 
 void TestMessageBox::yesNoTakesOnlyYesOrNo() {
     QFETCH(QString, answer);
-    QFETCH(int, expected);
+    QFETCH(msgbox::Answer, expected);
     QStringList seen;
     whenOpen([&seen, answer](QMessageBox* box) {
         seen << (box->windowFlags().testFlag(Qt::WindowCloseButtonHint) ? "close button"
@@ -80,7 +82,7 @@ void TestMessageBox::yesNoTakesOnlyYesOrNo() {
         seen << (box->isVisible() ? "open after a repeated Enter" : "answered by a repeated Enter");
         button(box, answer)->click();
     });
-    const int result =
+    const msgbox::Answer result =
         SystemMessageBoxes().show("Desideri continuare il gioco con altre domande?",
                                   msgbox::Information | msgbox::YesNo, "Continuare?");
     QCOMPARE(seen, QStringList({"no close button", "open after Esc", "open after close",

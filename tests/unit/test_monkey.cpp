@@ -19,6 +19,7 @@
 #include "quiz/recordfile.h"
 #include "quiz/rules.h"
 #include "support/fakes.h"
+#include "support/form1play.h"
 #include "support/quizfixtures.h"
 #include "ui/main/form1.h"
 #include "ui/record/dialog.h"
@@ -50,10 +51,11 @@ public:
         for (int s = 0; s < kSets; ++s)
             env_.folder.write(QString("D%1.dat").arg(s + 1),
                               fixtures::questionSet(kTags[s], kSolutions[s]));
-        env_.boxes.answer = [this](const QString& text, int style, const QString& title) {
+        env_.boxes.answer = [this](const QString& text, msgbox::Style style, const QString& title) {
             return messageBox(text, style, title);
         };
         form_ = std::make_unique<Form1>(env_.services());
+        c_ = fixtures::controlsOf(*form_);
         form_->Form_Load();
         form_->show();
         // The dialog opens modally inside a click: a timer answers it from its event loop.
@@ -67,6 +69,7 @@ public:
     // Sends one random event; returns false (the reason is in report()) when the game went wrong.
     bool step(int n) {
         Form1& f = *form_;
+        const Form1Controls& c = c_;
         const State before = state();
         const qsizetype soundsBefore = env_.sound.played.size();
         const int gamesBefore = games_, dialogsBefore = dialogs_;
@@ -77,24 +80,24 @@ public:
         if (r < 30) {  // on an answer: its text or its button
             const int i = int(rng_.bounded(3));
             kind = Kind::Click;
-            at = pointIn(rng_.bounded(2) ? static_cast<QWidget*>(f.Label1[i]) : f.Pulsante1[i]);
+            at = pointIn(rng_.bounded(2) ? static_cast<QWidget*>(c.Label1[i]) : c.Pulsante1[i]);
         } else if (r < 45) {  // on the continue arrow, open panel or not
             kind = Kind::Click;
-            at = pointIn(f.Label4);
+            at = pointIn(c.Label4);
         } else if (r < 62) {
             kind = Kind::Click;
-            at = pointIn(f.client);
+            at = pointIn(c.client);
         } else if (r < 67) {
             kind = Kind::DoubleClick;
-            at = pointIn(rng_.bounded(2) ? f.client
-                                         : static_cast<QWidget*>(f.Label1[rng_.bounded(3)]));
+            at = pointIn(rng_.bounded(2) ? c.client
+                                         : static_cast<QWidget*>(c.Label1[rng_.bounded(3)]));
         } else if (r < 71) {
             kind = Kind::RightClick;
-            at = pointIn(f.client);
+            at = pointIn(c.client);
         } else if (r < 93) {
             kind = Kind::Move;
-            at = pointIn(rng_.bounded(4) ? f.client
-                                         : static_cast<QWidget*>(f.Pulsante1[rng_.bounded(3)]));
+            at = pointIn(rng_.bounded(4) ? c.client
+                                         : static_cast<QWidget*>(c.Pulsante1[rng_.bounded(3)]));
         } else {
             static const int keys[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_Return,
                                        Qt::Key_Space};
@@ -108,8 +111,8 @@ public:
         QWidget* target = kind == Kind::Key ? nullptr : f.childAt(at);
         if (kind == Kind::Click) {
             for (int i = 0; i < 3; ++i)
-                if (target == f.Label1[i] || target == f.Pulsante1[i]) answer = i;
-            if (target == f.Label4 && before.panel) effect = Effect::Advance;
+                if (target == c.Label1[i] || target == c.Pulsante1[i]) answer = i;
+            if (target == c.Label4 && before.panel) effect = Effect::Advance;
         } else if (kind == Kind::Key) {
             if (key >= Qt::Key_1 && key <= Qt::Key_3)
                 answer = key - Qt::Key_1;
@@ -177,12 +180,12 @@ public:
                     return fail("score not as the answer");
                 if (!after.panel || after.domanda != before.domanda)
                     return fail("answer did not open the panel");
-                if (f.Image6->isVisible() != correct || f.Image5->isVisible() == correct)
+                if (c.Image6->isVisible() != correct || c.Image5->isVisible() == correct)
                     return fail("right/wrong picture not as the answer");
-                if (f.Label3->Caption() !=
+                if (c.Label3->Caption() !=
                     QString("%1 spiegazione %2").arg(kTags[before.serie - 1]).arg(before.domanda))
                     return fail("panel shows another explanation");
-                if (f.Label2->Caption() != scoreCaption(after.punteggio))
+                if (c.Label2->Caption() != scoreCaption(after.punteggio))
                     return fail("score label not updated");
                 break;
             }
@@ -194,14 +197,14 @@ public:
                 } else if (before.domanda == 10) {
                     if (after.domanda != 11 || !after.panel)
                         return fail("no verdict after question 10");
-                    if (f.Label3->Caption() != verdict(after.punteggio))
+                    if (c.Label3->Caption() != verdict(after.punteggio))
                         return fail("verdict not for the score");
                 } else {
                     const int serie = before.serie % kSets + 1;
                     if (after.domanda != 1 || after.punteggio != 0 || after.panel ||
                         after.serie != serie)
                         return fail("Yes did not start the next set");
-                    if (f.Label5->Tag.toInt() != record_ || f.Label5->isVisible() != (record_ > 0))
+                    if (c.Label5->Tag.toInt() != record_ || c.Label5->isVisible() != (record_ > 0))
                         return fail("the new game does not show the record kept");
                 }
                 break;
@@ -211,6 +214,7 @@ public:
 
     bool invariantsHold() {
         Form1& f = *form_;
+        const Form1Controls& c = c_;
         const int p = form_->engine().Punteggio();
         if (p < 0 || p > 1000 || p % 100 != 0) return fail(QString("score %1").arg(p));
         if (f.engine().DomandaCorrente() < 0 || f.engine().DomandaCorrente() > 11)
@@ -225,10 +229,10 @@ public:
             return fail("score is not 100 for each right answer of this game");
         const int d = f.engine().DomandaCorrente();
         if (d >= 1 && d <= 10) {
-            if (answersInGame_ != d - 1 + int(f.Picture1->isVisible()))
+            if (answersInGame_ != d - 1 + int(c.Picture1->isVisible()))
                 return fail("answers do not match the question");
-            if (f.lblTitolo->Caption() != questionTitle(d) ||
-                f.lblDomanda->Caption() !=
+            if (c.lblTitolo->Caption() != questionTitle(d) ||
+                c.lblDomanda->Caption() !=
                     QString("%1 domanda %2").arg(kTags[form_->engine().SerieCorrente() - 1]).arg(d))
                 return fail("another question is on show");
         }
@@ -249,7 +253,7 @@ public:
 private:
     State state() const {
         return {form_->engine().DomandaCorrente(), form_->engine().Punteggio(),
-                form_->engine().SerieCorrente(), form_->Picture1->isVisible()};
+                form_->engine().SerieCorrente(), c_.Picture1->isVisible()};
     }
 
     // A random point of the widget, in the window's coordinates.
@@ -273,10 +277,10 @@ private:
                        .arg(form_->engine().DomandaCorrente())
                        .arg(form_->engine().Punteggio())
                        .arg(form_->engine().SerieCorrente())
-                       .arg(form_->Picture1->isVisible() ? "open" : "closed");
+                       .arg(c_.Picture1->isVisible() ? "open" : "closed");
     }
 
-    int messageBox(const QString& text, int style, const QString&) {
+    msgbox::Answer messageBox(const QString& text, msgbox::Style style, const QString&) {
         if (text != "Desideri continuare il gioco con altre domande?" ||
             style != (msgbox::Information | msgbox::YesNo)) {
             errors_ << "unexpected message: " + text;
@@ -319,8 +323,8 @@ private:
                 QTest::mouseClick(d->OKButton, Qt::LeftButton);
                 ++saved_;
                 record_ = score;
-                if (!form_->Label5->isVisible() ||
-                    form_->Label5->Caption() != newRecordCaption(score, name))
+                if (!c_.Label5->isVisible() ||
+                    c_.Label5->Caption() != newRecordCaption(score, name))
                     errors_ << "record label not updated by OK";
             } else {
                 d->close();
@@ -345,6 +349,7 @@ private:
     QRandomGenerator rng_, dialogRng_;
     TestServices env_;
     std::unique_ptr<Form1> form_;
+    Form1Controls c_;  // its controls, found by their names
     QTimer poller_;
     int answersInGame_ = 0, rightInGame_ = 0, dialogsInGame_ = 0;
     int record_ = 0, recordAtStart_ = 0;  // the record kept, and the one the game in play must beat

@@ -10,7 +10,9 @@
 
 #include <QtTest>
 
+#include "base/filename.h"
 #include "platform/programfolder.h"
+#include "platform/services.h"
 #include "support/fixtures.h"
 
 class TestProgramFolder : public QObject {
@@ -21,6 +23,8 @@ private Q_SLOTS:
     void layoutIsFound();
     void dataHome_data();
     void dataHome();
+    void dataFilesLieInFiles_data();
+    void dataFilesLieInFiles();
 #ifdef Q_OS_WIN
     void userDataFolderIsTheRoamingApplicationData();
 #endif
@@ -220,6 +224,29 @@ void TestProgramFolder::anotherUsersRecordIsNotTheOneToWrite() {
     QCOMPARE(fixtures::runAsOtherUser(choice), 20);
 }
 #endif
+
+void TestProgramFolder::dataFilesLieInFiles_data() {
+    QTest::addColumn<QByteArray>("programFolder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("installed") << QByteArray("/opt/stellaro") << "splash.png"
+                               << QByteArray("/opt/stellaro/Files/splash.png");
+    // A folder named in Latin-1 on an old stick keeps its bytes.
+    QTest::newRow("latin-1") << QByteArray("/media/Citt\xE0") << "D1.dat"
+                             << QByteArray("/media/Citt\xE0/Files/D1.dat");
+    QTest::newRow("spaces") << QByteArray("C:/Program Files/Stellaro") << "Click1.wav"
+                            << QByteArray("C:/Program Files/Stellaro/Files/Click1.wav");
+}
+
+void TestProgramFolder::dataFilesLieInFiles() {
+    QFETCH(QByteArray, programFolder);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, expected);
+    const ProgramFolders folders(ProgramLayout{basic::fileNameFromBytes(programFolder), false},
+                                 "/nowhere");
+    QCOMPARE(basic::fileNameBytes(folders.dataFile(name)), expected);
+    QCOMPARE(basic::fileNameBytes(folders.dataFolder()), programFolder + "/Files");
+}
 
 QTEST_MAIN(TestProgramFolder)
 #include "test_programfolder.moc"

@@ -43,23 +43,33 @@ QByteArray splashPicture() {
     return bytes;
 }
 
+// A splash whose load fails in the given part.
+class FaultySplash : public frmAvvio {
+public:
+    using LoadFault = frmAvvio::LoadFault;
+    FaultySplash(const Services& services, LoadFault fault) : frmAvvio(services, fault) {}
+};
+
 }  // namespace
 
-Q_DECLARE_METATYPE(frmAvvio::LoadFault)
+Q_DECLARE_METATYPE(FaultySplash::LoadFault)
+Q_DECLARE_METATYPE(msgbox::Answer)
 
 class TestSplash : public QObject {
     Q_OBJECT
 
 private:
     std::unique_ptr<TestServices> env;
-    int answer = msgbox::Yes;
+    msgbox::Answer answer = msgbox::Yes;
 
 private Q_SLOTS:
     void init() {
         env = std::make_unique<TestServices>();
         env->folder.write("splash.png", splashPicture());
         answer = msgbox::Yes;
-        env->boxes.answer = [this](const QString&, int, const QString&) { return answer; };
+        env->boxes.answer = [this](const QString&, msgbox::Style, const QString&) {
+            return answer;
+        };
     }
 
     void loadPaintsBeforeFirstShow() {
@@ -166,8 +176,8 @@ private Q_SLOTS:
     }
 
     void loadErrorIsReported_data() {
-        QTest::addColumn<frmAvvio::LoadFault>("fault");
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<FaultySplash::LoadFault>("fault");
+        QTest::addColumn<msgbox::Answer>("answer");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<int>("exitCalls");
         QTest::addColumn<bool>("hasLayeredWindow");
@@ -176,31 +186,28 @@ private Q_SLOTS:
             expectedMessage("Variabile oggetto o variabile del blocco With non impostata", 91);
         const QString overflow = expectedMessage("Overflow", 6);
         QTest::addRow("creation fails, go on")
-            << frmAvvio::LoadFault::CreatingTheLayeredWindow << int(msgbox::Yes)
+            << FaultySplash::LoadFault::CreatingTheLayeredWindow << msgbox::Yes
             << QStringList{noMemory, noObject} << 0 << false;
-        QTest::addRow("creation fails, end")
-            << frmAvvio::LoadFault::CreatingTheLayeredWindow << int(msgbox::No)
-            << QStringList{noMemory} << 1 << false;
-        QTest::addRow("painting fails, go on")
-            << frmAvvio::LoadFault::ApplyingThePicture << int(msgbox::Yes) << QStringList{overflow}
-            << 0 << true;
-        QTest::addRow("painting fails, end")
-            << frmAvvio::LoadFault::ApplyingThePicture << int(msgbox::No) << QStringList{overflow}
-            << 1 << true;
+        QTest::addRow("creation fails, end") << FaultySplash::LoadFault::CreatingTheLayeredWindow
+                                             << msgbox::No << QStringList{noMemory} << 1 << false;
+        QTest::addRow("painting fails, go on") << FaultySplash::LoadFault::ApplyingThePicture
+                                               << msgbox::Yes << QStringList{overflow} << 0 << true;
+        QTest::addRow("painting fails, end") << FaultySplash::LoadFault::ApplyingThePicture
+                                             << msgbox::No << QStringList{overflow} << 1 << true;
     }
     void loadErrorIsReported() {
-        QFETCH(frmAvvio::LoadFault, fault);
-        QFETCH(int, answer);
+        QFETCH(FaultySplash::LoadFault, fault);
+        QFETCH(msgbox::Answer, answer);
         QFETCH(QStringList, texts);
         QFETCH(int, exitCalls);
         QFETCH(bool, hasLayeredWindow);
         this->answer = answer;
-        frmAvvio splash(env->services(), fault);
+        FaultySplash splash(env->services(), fault);
         QCOMPARE(env->boxes.shown.size(), texts.size());
         for (int i = 0; i < texts.size(); ++i) {
             QCOMPARE(env->boxes.shown[i].text, texts[i]);
             QCOMPARE(env->boxes.shown[i].title, kTitle);
-            QCOMPARE(env->boxes.shown[i].style, 52);
+            QCOMPARE(int(env->boxes.shown[i].style), 52);  // exclamation, Yes and No
         }
         QCOMPARE(env->exits, exitCalls);
         QCOMPARE(splash.FinestraPNG() != nullptr, hasLayeredWindow);

@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <utility>
 
-#include "gui/fonts.h"
 #include "platform/taskbar.h"
 #include "platform/webopener.h"
 #include "platform/windowframe.h"
@@ -59,17 +58,6 @@ QIcon sunIcon() {
 frmAbout* frmAbout::open(QWidget* mainWindow, const Services& services) {
     if (mainWindow) mainWindow->hide();
     auto* about = new frmAbout(mainWindow, services);
-    about->setWindowTitle("Informazioni");
-    about->lblVersion->setCaption(QString("Rel. %1.%2.%3")
-                                      .arg(appversion::major)
-                                      .arg(appversion::minor)
-                                      .arg(appversion::revision));
-    const QString cr2(2, QChar(13));
-    about->lblDescription->setCaption(
-        "Il programma per testare la propria conoscenza del Vangelo in modo divertente." + cr2 +
-        "Le domande presenti nel gioco sono tratte dal Vangelo CEI (Conferenza Episcopale "
-        "Italiana)");
-    about->lblCopyright->setCaption(about->lblCopyright->Caption() + kRightsSuffix);
     about->show();
     return about;
 }
@@ -79,10 +67,9 @@ frmAbout::frmAbout(QWidget* mainWindow, const Services& services)
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       mainWindow_(mainWindow),
       services_(services) {
-    installFontSubstitutes();
     setAttribute(Qt::WA_DeleteOnClose);
     keepOutOfTaskbar(this);
-    setWindowTitle("About");
+    setWindowTitle("Informazioni");
     setWindowIcon(sunIcon());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -93,55 +80,62 @@ frmAbout::frmAbout(QWidget* mainWindow, const Services& services)
     setFont(windowFont);
     setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
 
-    imgTitle = new VbImage(this);
+    imgTitle = new PictureImage(this);
     imgTitle->setTwips(0, 0, 1155, 1125);
     imgTitle->setPicture(loadPicture("sun.jpg"));
 
-    lblTitle = new VbLabel(this);
+    lblTitle = new CaptionLabel(this);
     lblTitle->setTwips(1260, 360, 3210, 375);
     lblTitle->setFont("Verdana", 15.75f, QFont::Bold);
     lblTitle->setForeColor(kBlue);
     lblTitle->setAutoSize(true);
     lblTitle->setCaption("Stellaro Free");
 
-    lblVersion = new VbLabel(this);
+    lblVersion = new CaptionLabel(this);
     lblVersion->setTwips(4680, 540, 720, 195);
     lblVersion->setFont("Verdana", 8.25f, QFont::Bold);
     lblVersion->setForeColor(QColor(128, 0, 0));
     lblVersion->setAutoSize(true);
-    lblVersion->setCaption("Rel. 1.0");
+    lblVersion->setCaption(QString("Rel. %1.%2.%3")
+                               .arg(appversion::major)
+                               .arg(appversion::minor)
+                               .arg(appversion::revision));
 
-    Frame1 = new VbPictureBox(this, kBlue);
+    Frame1 = new PictureBox(this, kBlue);
     Frame1->setTwips(-60, 1140, 6495, 25);
 
-    Picture1 = new VbPictureBox(this, Qt::white);
+    Picture1 = new PictureBox(this, Qt::white);
     Picture1->setTwips(210, 1170, 5940, 2235);
 
-    Picture2 = new VbPictureBox(Picture1, Qt::white);
+    Picture2 = new PictureBox(Picture1, Qt::white);
     Picture2->setTwips(60, 0, 5775, 4155);
 
-    lblDescription = new VbLabel(Picture2);
+    lblDescription = new CaptionLabel(Picture2);
     lblDescription->setTwips(300, 0, 5235, 1095);
     lblDescription->setFont("Verdana", 9.0f);
     lblDescription->setForeColor(QColor(40, 86, 147));
     lblDescription->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblDescription->setCaption("Descrizione");
+    const QString cr2(2, QChar(13));
+    lblDescription->setCaption(
+        "Il programma per testare la propria conoscenza del Vangelo in modo divertente." + cr2 +
+        "Le domande presenti nel gioco sono tratte dal Vangelo CEI (Conferenza Episcopale "
+        "Italiana)");
 
-    lblCopyright = new VbLabel(Picture2);
+    lblCopyright = new CaptionLabel(Picture2);
     lblCopyright->setTwips(690, 1410, 4380, 435);
     lblCopyright->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblCopyright->setCaption("Copyright \u00A9 Gli autori di Stellaro");
+    lblCopyright->setCaption(QString("Copyright \u00A9 Gli autori di Stellaro") + kRightsSuffix);
 
-    Image1 = new VbImage(Picture2);
+    Image1 = new PictureImage(Picture2);
     Image1->setTwips(1740, 2040, 2250, 1800);
     Image1->setPicture(loadPicture("logo.png"));
 
-    lblHomePageCap = new VbLabel(Picture2);
+    lblHomePageCap = new CaptionLabel(Picture2);
     lblHomePageCap->setTwips(720, 3870, 1050, 195);
     lblHomePageCap->setAutoSize(true);
     lblHomePageCap->setCaption("Home Page:");
 
-    lblHomePage = new VbLabel(Picture2);
+    lblHomePage = new CaptionLabel(Picture2);
     lblHomePage->setTwips(1860, 3840, 3255, 255);
     lblHomePage->setFont("Arial", 11.25f, QFont::Normal, true);
     lblHomePage->setForeColor(QColor(255, 0, 0));
@@ -150,8 +144,21 @@ frmAbout::frmAbout(QWidget* mainWindow, const Services& services)
     lblHomePage->setCaption(makerHomePage().toString());
     lblHomePage->setCursor(pointingHand());
 
+    const QList<std::pair<QWidget*, const char*>> named = {{imgTitle, "imgTitle"},
+                                                           {lblTitle, "lblTitle"},
+                                                           {lblVersion, "lblVersion"},
+                                                           {Frame1, "Frame1"},
+                                                           {Picture1, "Picture1"},
+                                                           {Picture2, "Picture2"},
+                                                           {lblDescription, "lblDescription"},
+                                                           {lblCopyright, "lblCopyright"},
+                                                           {Image1, "Image1"},
+                                                           {lblHomePageCap, "lblHomePageCap"},
+                                                           {lblHomePage, "lblHomePage"}};
+    for (const auto& [control, name] : named) control->setObjectName(name);
+
     // The credits move on every few milliseconds; their texts are laid out once.
-    for (VbLabel* label : {lblDescription, lblCopyright, lblHomePageCap, lblHomePage})
+    for (CaptionLabel* label : {lblDescription, lblCopyright, lblHomePageCap, lblHomePage})
         label->setKeepsDrawing(true);
 
     // Clicks that close the window; the logo, "Home Page:", the panel and the rule
@@ -159,9 +166,7 @@ frmAbout::frmAbout(QWidget* mainWindow, const Services& services)
     for (auto* label : {lblTitle, lblVersion, lblDescription, lblCopyright})
         label->onClick = [this] { closeWindow(); };
     imgTitle->onClick = [this] { closeWindow(); };
-    lblHomePage->onClick = [this] {
-        if (services_.web) services_.web->open(makerHomePage());
-    };
+    lblHomePage->onClick = [this] { services_.web.open(makerHomePage()); };
 
     Timer1 = new QTimer(this);
     Timer1->setTimerType(Qt::PreciseTimer);
@@ -187,13 +192,13 @@ void frmAbout::Form_Load() {
     ticksClock_.start();
     lastTickDue_ = 0;
     Picture2->setTop(kCreditsStart);
-    ContatoreTitoli = 0;
+    stillTicks_ = 0;
     startTicks();
 }
 
 void frmAbout::Timer1_Timer() {
     float top = Picture2->Top();
-    creditsTick(Picture1->Height(), Picture2->Height(), top, ContatoreTitoli);
+    creditsTick(Picture1->Height(), Picture2->Height(), top, stillTicks_);
     if (top != Picture2->Top()) Picture2->setTop(top);
 }
 
@@ -205,7 +210,7 @@ void frmAbout::Timer1_Timer() {
 // makes the later ones no later, unless it came more than a tick late.
 void frmAbout::startTicks() {
     float top = Picture2->Top();
-    qint16 still = ContatoreTitoli;
+    qint16 still = stillTicks_;
     const auto pixels = [this](float t) {
         return std::make_pair(twipsToPixels(t), twipsToPixels(t + Picture2->Height()));
     };

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "platform/services.h"
-#include "ui/common/vbcontrols.h"
+#include "ui/common/twipscontrols.h"
 
 class QTimer;
 
@@ -17,27 +17,13 @@ public:
     // texts; closing it brings the main window back. The window deletes itself.
     static frmAbout* open(QWidget* mainWindow, const Services& services);
 
-    frmAbout(QWidget* mainWindow, const Services& services);
-
     // One tick of the credits.
     void Timer1_Timer();
     bool timerActive() const;
+    // The ticks the credits have stood still in their highest place.
+    qint16 ContatoreTitoli() const { return stillTicks_; }
 
-    VbImage* imgTitle;
-    VbLabel* lblTitle;
-    VbLabel* lblVersion;
-    VbPictureBox* Frame1;
-    VbPictureBox* Picture1;
-    VbPictureBox* Picture2;
-    VbLabel* lblDescription;
-    VbLabel* lblCopyright;
-    VbImage* Image1;
-    VbLabel* lblHomePageCap;
-    VbLabel* lblHomePage;
-
-    qint16 ContatoreTitoli = 0;
-
-    // Added to the rights line at each opening.
+    // Added to the rights line of each window.
     static constexpr const char* kRightsSuffix = " 2024-2026";
 
 protected:
@@ -46,13 +32,28 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    frmAbout(QWidget* mainWindow, const Services& services);
     void Form_Load();
     void closeWindow();
     void centreOnScreen();
     void startTicks();
     void ticksElapsed();
 
-    QTimer* Timer1;
+    // The controls, each with its name as object name.
+    PictureImage* imgTitle = nullptr;
+    CaptionLabel* lblTitle = nullptr;
+    CaptionLabel* lblVersion = nullptr;
+    PictureBox* Frame1 = nullptr;
+    PictureBox* Picture1 = nullptr;
+    PictureBox* Picture2 = nullptr;
+    CaptionLabel* lblDescription = nullptr;
+    CaptionLabel* lblCopyright = nullptr;
+    PictureImage* Image1 = nullptr;
+    CaptionLabel* lblHomePageCap = nullptr;
+    CaptionLabel* lblHomePage = nullptr;
+
+    QTimer* Timer1 = nullptr;
+    qint16 stillTicks_ = 0;
     QElapsedTimer ticksClock_;  // from the load
     qint64 lastTickDue_ = 0;    // when the last tick the timer stands for is due, on that clock
     int ticksDue_ = 0;

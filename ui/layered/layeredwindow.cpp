@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "platform/compositing.h"
-#include "platform/messagebox.h"
 #include "ui/common/pictures.h"
 
 namespace {
@@ -117,15 +116,10 @@ QRegion visiblePixels(const QImage& image) {
 
 }  // namespace
 
-LayeredWindow::LayeredWindow(MessageBoxes* boxes) {
-    // PNG is read by Qt itself, unless Qt was built without it; then no picture of the
-    // program could be shown. (Asking Qt for its list of formats at run time would load
-    // every picture plugin just to answer.)
-    constexpr bool pngReadable = QT_CONFIG(imageformat_png);
-    if (boxes && !pngReadable)
-        boxes->show("Errore durante il caricamento GDI+!", msgbox::Critical, "Errore GDI Plus");
-}
+// PNG is read by Qt itself: every picture of the program depends on it.
+static_assert(QT_CONFIG(imageformat_png), "the windows need a Qt that reads PNG");
 
+LayeredWindow::LayeredWindow() = default;
 LayeredWindow::~LayeredWindow() = default;
 
 void LayeredWindow::MakeTrans(const QString& path, QWidget* window) {

@@ -6,14 +6,12 @@
 #include <QString>
 #include <memory>
 
-class MessageBoxes;
 class QObject;
 class QWidget;
 
 class LayeredWindow {
 public:
-    // boxes: where a picture decoder that is missing altogether is reported.
-    explicit LayeredWindow(MessageBoxes* boxes = nullptr);
+    LayeredWindow();
     ~LayeredWindow();
     LayeredWindow(const LayeredWindow&) = delete;
     LayeredWindow& operator=(const LayeredWindow&) = delete;

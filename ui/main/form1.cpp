@@ -13,17 +13,20 @@
 #include "platform/webopener.h"
 #include "ui/about/frmabout.h"
 #include "ui/common/pictures.h"
+#include "ui/main/form1controls.h"
 #include "ui/record/dialog.h"
 
 namespace {
-QuizFiles filesOf(const Folders* folders) {
-    if (!folders) return {};
-    return {folders->dataFolder(), [folders] { return folders->recordPaths().read; },
-            [folders] { return folders->recordPaths().write; }};
+QuizFiles filesOf(const Folders& folders) {
+    return {folders.dataFolder(), [&folders] { return folders.recordPaths().read; },
+            [&folders] { return folders.recordPaths().write; }};
 }
 }  // namespace
 
-Form1::Form1(const Services& services) : services_(services), engine_(filesOf(services.folders)) {
+Form1::Form1(const Services& services)
+    : services_(services),
+      engine_(filesOf(services.folders)),
+      ui_(std::make_unique<Form1Controls>()) {
     setObjectName("Form1");
     setWindowTitle("Stellaro");
     setWindowIcon(applicationIcon());
@@ -39,9 +42,7 @@ Form1::Form1(const Services& services) : services_(services), engine_(filesOf(se
 
 Form1::~Form1() = default;  // unload hook: nothing to release on this platform
 
-void Form1::play(const QString& file) {
-    if (services_.sound) services_.sound->play(engine_.dataFile(file));
-}
+void Form1::play(const QString& file) { services_.sound.play(engine_.dataFile(file)); }
 
 // ---- The load sequence ----
 
@@ -55,16 +56,16 @@ void Form1::Form_Load() {
 
 void Form1::showRecord() {
     const RecordShown& record = engine_.record();
-    Label5->setCaption(record.caption);
-    Label5->Tag = record.tag;
-    Label5->setVisible(record.visible);
+    ui_->Label5->setCaption(record.caption);
+    ui_->Label5->Tag = record.tag;
+    ui_->Label5->setVisible(record.visible);
 }
 
 void Form1::setCustomPointer() {
     // A pointer that cannot be loaded leaves the default one.
     const std::optional<QCursor> hand = loadPointer(engine_.dataFile(QStringLiteral("Indica.ico")));
-    QList<QWidget*> targets = {Label4};
-    for (int i = 0; i < kAnswers; ++i) targets << Label1[i] << Pulsante1[i];
+    QList<QWidget*> targets = {ui_->Label4};
+    for (int i = 0; i < kAnswers; ++i) targets << ui_->Label1[i] << ui_->Pulsante1[i];
     for (QWidget* t : targets) {
         if (hand)
             t->setCursor(*hand);
@@ -84,30 +85,33 @@ void Form1::NuovaDomanda() {
 }
 
 void Form1::showQuestion(const QuestionShown& question) {
-    if (!Shape1->isVisible()) Shape1->show();
-    if (!Shape2->isVisible()) Shape2->show();
-    lblDomanda->setFontSize(form1geometry::kQuestionPointSize);
-    lblTitolo->setCaption(question.title);
-    lblDomanda->setCaption(question.text);
+    if (!ui_->Shape1->isVisible()) ui_->Shape1->show();
+    if (!ui_->Shape2->isVisible()) ui_->Shape2->show();
+    ui_->lblDomanda->setFontSize(form1geometry::kQuestionPointSize);
+    ui_->lblTitolo->setCaption(question.title);
+    ui_->lblDomanda->setCaption(question.text);
     for (int i = 0; i < kAnswers; ++i) {
-        Label1[i]->setCaption(question.answers[i]);
-        Label1[i]->setFontSize(static_cast<float>(question.styles[i].pointSize));
-        Label1[i]->setTop(Pulsante1[i]->Top() + static_cast<float>(question.styles[i].topOffset));
+        ui_->Label1[i]->setCaption(question.answers[i]);
+        ui_->Label1[i]->setFontSize(static_cast<float>(question.styles[i].pointSize));
+        ui_->Label1[i]->setTop(ui_->Pulsante1[i]->Top() +
+                               static_cast<float>(question.styles[i].topOffset));
     }
     describeAnswers();
-    Picture1->hide();
+    ui_->Picture1->hide();
 }
 
 void Form1::describeAnswers() {
-    for (int i = 0; i < kAnswers; ++i) Pulsante1[i]->setAccessibleName(Label1[i]->accessibleName());
+    for (int i = 0; i < kAnswers; ++i)
+        ui_->Pulsante1[i]->setAccessibleName(ui_->Label1[i]->accessibleName());
 }
 
 void Form1::describePanel() {
-    Picture1->setAccessibleName(Label3->accessibleName());
-    Picture1->setAccessibleDescription(Image6->isVisibleTo(client)   ? Image6->accessibleName()
-                                       : Image5->isVisibleTo(client) ? Image5->accessibleName()
-                                                                     : QString());
-    QAccessibleEvent event(Picture1, QAccessible::NameChanged);
+    ui_->Picture1->setAccessibleName(ui_->Label3->accessibleName());
+    ui_->Picture1->setAccessibleDescription(
+        ui_->Image6->isVisibleTo(ui_->client)   ? ui_->Image6->accessibleName()
+        : ui_->Image5->isVisibleTo(ui_->client) ? ui_->Image5->accessibleName()
+                                                : QString());
+    QAccessibleEvent event(ui_->Picture1, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }
 
@@ -116,17 +120,17 @@ void Form1::describePanel() {
 void Form1::Label1_Click(int index) {
     const std::optional<AnswerJudged> judged = engine_.answer(index);
     if (!judged) return;  // no question open
-    (judged->right ? Image5 : Image6)->hide();
-    (judged->right ? Image6 : Image5)->show();
+    (judged->right ? ui_->Image5 : ui_->Image6)->hide();
+    (judged->right ? ui_->Image6 : ui_->Image5)->show();
     play(judged->sound);
-    Label2->setCaption(judged->scoreCaption);
-    Label3->setCaption(judged->explanation);
+    ui_->Label2->setCaption(judged->scoreCaption);
+    ui_->Label3->setCaption(judged->explanation);
     if (judged->explanationPoints)
-        Label3->setFontSize(static_cast<float>(*judged->explanationPoints));
-    Picture1->setPicture(Image3);
+        ui_->Label3->setFontSize(static_cast<float>(*judged->explanationPoints));
+    ui_->Picture1->setPicture(ui_->Image3);
     describePanel();
-    Picture1->show();
-    Picture1->raise();
+    ui_->Picture1->show();
+    ui_->Picture1->raise();
 }
 
 void Form1::Pulsante1_Click(int index) { Label1_Click(index); }
@@ -134,12 +138,12 @@ void Form1::Pulsante1_Click(int index) { Label1_Click(index); }
 // ---- End of game and continue ----
 
 void Form1::endOfGame(const GameOver& over) {
-    Shape1->hide();
-    Shape2->hide();
-    lblTitolo->setCaption(QString());
-    lblDomanda->setCaption(QString());
-    Label3->setFontSize(20);
-    Label3->setCaption(over.verdict);
+    ui_->Shape1->hide();
+    ui_->Shape2->hide();
+    ui_->lblTitolo->setCaption(QString());
+    ui_->lblDomanda->setCaption(QString());
+    ui_->Label3->setFontSize(20);
+    ui_->Label3->setCaption(over.verdict);
     describePanel();
     if (over.newRecord) askForTheRecordName(over.recordMessage);
     if (over.recordBeatenMeanwhile) {
@@ -149,11 +153,10 @@ void Form1::endOfGame(const GameOver& over) {
 }
 
 void Form1::reportRecordBeatenMeanwhile(QWidget* parent) {
-    if (services_.boxes)
-        services_.boxes->show(
-            "Nel frattempo un altro giocatore ha battuto il record: il tuo punteggio non lo "
-            "supera più.",
-            msgbox::Exclamation, "Attenzione", parent);
+    services_.boxes.show(
+        "Nel frattempo un altro giocatore ha battuto il record: il tuo punteggio non lo "
+        "supera più.",
+        msgbox::Exclamation, "Attenzione", parent);
 }
 
 void Form1::askForTheRecordName(const QString& message) {
@@ -164,27 +167,25 @@ void Form1::askForTheRecordName(const QString& message) {
         showRecord();
         if (saved == RecordSave::BeatenMeanwhile) reportRecordBeatenMeanwhile(&dialog);
         // The record stays on show for this run; the player must know it was not kept.
-        if (saved == RecordSave::NotKept && services_.boxes)
-            services_.boxes->show("Non è stato possibile salvare il record.", msgbox::Exclamation,
-                                  "Attenzione", &dialog);
+        if (saved == RecordSave::NotKept)
+            services_.boxes.show("Non è stato possibile salvare il record.", msgbox::Exclamation,
+                                 "Attenzione", &dialog);
     };
     dialog.exec();
 }
 
 void Form1::Label4_Click() {
-    Image5->hide();
-    Image6->hide();
+    ui_->Image5->hide();
+    ui_->Image6->hide();
     if (engine_.proceed() == Proceed::NextQuestion) {
         NuovaDomanda();
         return;
     }
-    const int answer =
-        services_.boxes
-            ? services_.boxes->show("Desideri continuare il gioco con altre domande?",
-                                    msgbox::Information | msgbox::YesNo, "Continuare?", this)
-            : msgbox::Yes;
+    const msgbox::Answer answer =
+        services_.boxes.show("Desideri continuare il gioco con altre domande?",
+                             msgbox::Information | msgbox::YesNo, "Continuare?", this);
     if (answer == msgbox::No) {
-        if (services_.endProgram) services_.endProgram();
+        services_.endProgram();
         return;
     }
     if (engine_.continueGame()) Form_Load();
@@ -195,14 +196,14 @@ void Form1::Label4_Click() {
 void Form1::answerHover(int k) {
     for (int i = 0; i < kAnswers; ++i) {
         if (i == k) {
-            if (Pulsante1[i]->Tag.isEmpty()) {
-                Pulsante1[i]->setPicture(PicOn->Picture());
-                Pulsante1[i]->Tag = "1";
+            if (ui_->Pulsante1[i]->Tag.isEmpty()) {
+                ui_->Pulsante1[i]->setPicture(ui_->PicOn->Picture());
+                ui_->Pulsante1[i]->Tag = "1";
                 play("Click1.wav");
             }
-        } else if (Pulsante1[i]->Tag == "1") {
-            Pulsante1[i]->setPicture(PicOff->Picture());
-            Pulsante1[i]->Tag.clear();
+        } else if (ui_->Pulsante1[i]->Tag == "1") {
+            ui_->Pulsante1[i]->setPicture(ui_->PicOff->Picture());
+            ui_->Pulsante1[i]->Tag.clear();
         }
     }
 }
@@ -211,22 +212,22 @@ void Form1::Label1_MouseMove(int index) { answerHover(index); }
 void Form1::Pulsante1_MouseMove(int index) { answerHover(index); }
 
 void Form1::Label4_MouseMove() {
-    if (!Label4->Tag.isEmpty()) return;
-    Label4->Tag = "1";
+    if (!ui_->Label4->Tag.isEmpty()) return;
+    ui_->Label4->Tag = "1";
     // Decoded before the click sounds, so that the lit arrow shows as soon as it has.
-    const QPixmap lit = Image4->Picture();
+    const QPixmap lit = ui_->Image4->Picture();
     play("Click2.wav");
-    Picture1->setPicture(Image4, lit);
+    ui_->Picture1->setPicture(ui_->Image4, lit);
 }
 
 void Form1::AzzeraEvidenziazioni() {
-    for (VbImage* button : Pulsante1) {
-        button->setPicture(PicOff->Picture());
+    for (PictureImage* button : ui_->Pulsante1) {
+        button->setPicture(ui_->PicOff->Picture());
         button->Tag.clear();
     }
-    if (Label4->Tag == "1") {
-        Picture1->setPicture(Image3);
-        Label4->Tag.clear();
+    if (ui_->Label4->Tag == "1") {
+        ui_->Picture1->setPicture(ui_->Image3);
+        ui_->Label4->Tag.clear();
     }
 }
 
@@ -236,28 +237,20 @@ void Form1::Picture1_MouseMove() { AzzeraEvidenziazioni(); }
 
 // ---- Menus ----
 
-void Form1::mnuEsci_Click() {
-    if (services_.endProgram) services_.endProgram();
-}
+void Form1::mnuEsci_Click() { services_.endProgram(); }
 
 // Closing the window ends the program at once, as Esci does, also in the middle of a
 // sound, whose wait would otherwise keep the program running until the sound is over.
 void Form1::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
-    if (event->isAccepted() && services_.endProgram) services_.endProgram();
+    if (event->isAccepted()) services_.endProgram();
 }
 
-void Form1::mnuInviaDomanda_Click() {
-    if (services_.web) services_.web->open(makerPage("/invia-nuova-domanda.html"));
-}
+void Form1::mnuInviaDomanda_Click() { services_.web.open(makerPage("/invia-nuova-domanda.html")); }
 
-void Form1::mnuFaiDonazione_Click() {
-    if (services_.web) services_.web->open(makerPage("/donazioni--donation.html"));
-}
+void Form1::mnuFaiDonazione_Click() { services_.web.open(makerPage("/donazioni--donation.html")); }
 
-void Form1::mnuAggiornamenti_Click() {
-    if (services_.web) services_.web->open(makerPage("/stellaro.html"));
-}
+void Form1::mnuAggiornamenti_Click() { services_.web.open(makerPage("/stellaro.html")); }
 
 void Form1::mnuInformazioni_Click() { frmAbout::open(this, services_); }
 
@@ -278,6 +271,6 @@ void Form1::keyPressEvent(QKeyEvent* event) {
     // A held key repeating is not a new press: a held Enter must not run from the
     // verdict into the prompt and a new game.
     if (event->isAutoRepeat()) return;
-    if (answerKey && !Picture1->isVisible()) Label1_Click(key - Qt::Key_1);
-    if (continueKey && Picture1->isVisible()) Label4_Click();
+    if (answerKey && !ui_->Picture1->isVisible()) Label1_Click(key - Qt::Key_1);
+    if (continueKey && ui_->Picture1->isVisible()) Label4_Click();
 }

@@ -6,14 +6,12 @@
 #pragma once
 
 #include <QMainWindow>
-#include <array>
+#include <memory>
 
 #include "platform/services.h"
 #include "quiz/quizengine.h"
-#include "ui/common/vbcontrols.h"
 
-class QAction;
-class QMenu;
+struct Form1Controls;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -24,6 +22,23 @@ public:
     // The load sequence: run once before the window is first shown, and again for every new game.
     void Form_Load();
 
+    // The game as it stands, to read.
+    const QuizEngine& engine() const { return engine_; }
+
+    // The window's outer size (frame, title and menu included) in twips.
+    float outerWidth() const;
+    float outerHeight() const;
+    void setOuterWidth(float twips);
+    void setOuterHeight(float twips);
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // Handlers of the controls' events.
     void Label1_Click(int index);
     void Pulsante1_Click(int index);
@@ -44,56 +59,7 @@ public:
     void AzzeraEvidenziazioni();
     void NuovaDomanda();
 
-    QuizEngine& engine() { return engine_; }
-
-    // The window's outer size (frame, title and menu included) in twips.
-    float outerWidth() const;
-    float outerHeight() const;
-    void setOuterWidth(float twips);
-    void setOuterHeight(float twips);
-
-    // The controls, named as the program has always named them.
-    VbControl<QWidget>* client = nullptr;  // the window's own background
-    VbPictureBox* Picture1 = nullptr;
-    VbLabel* Label4 = nullptr;
-    VbLabel* Label3 = nullptr;
-    VbImage* Image6 = nullptr;
-    VbImage* Image5 = nullptr;
-    VbImage* Image4 = nullptr;
-    VbImage* Image3 = nullptr;
-    VbLabel* Label5 = nullptr;
-    VbImage* Image1 = nullptr;
-    VbLabel* Label2 = nullptr;
-    VbImage* PicOff = nullptr;
-    VbImage* PicOn = nullptr;
-    std::array<VbLabel*, kAnswers> Label1{};
-    std::array<VbImage*, kAnswers> Pulsante1{};
-    VbLabel* lblTitolo = nullptr;
-    VbLabel* lblDomanda = nullptr;
-    VbImage* Image2 = nullptr;
-    VbShape* Shape1 = nullptr;
-    VbShape* Shape2 = nullptr;
-
-    QMenu* mnuFile = nullptr;
-    QMenu* mnuCollabora = nullptr;
-    QMenu* mnuDonazione = nullptr;
-    QMenu* mnuHelp = nullptr;
-    QAction* mnuEsci = nullptr;
-    QAction* mnuInviaDomanda = nullptr;
-    QAction* mnuFaiDonazione = nullptr;
-    QAction* mnuAggiornamenti = nullptr;
-    QAction* r0 = nullptr;
-    QAction* mnuInformazioni = nullptr;
-
-protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    // Building the controls and menus (form1definition.cpp).
+    // Building the controls and menus (form1controls.cpp).
     void buildControls();
     void buildMenus();
     // The view of the engine.
@@ -114,6 +80,8 @@ private:
 
     Services services_;
     QuizEngine engine_;
+    // The controls, named as the program has always named them, and its menus.
+    std::unique_ptr<Form1Controls> ui_;
     // The outer size last set, in twips, so that reading it back gives what was set.
     float setOuterWidth_ = -1, setOuterHeight_ = -1;
     int setOuterWidthPx_ = -1, setOuterHeightPx_ = -1;

@@ -9,6 +9,7 @@
 #include "gui/form1geometry.h"
 #include "platform/windowframe.h"
 #include "ui/main/form1.h"
+#include "ui/main/form1controls.h"
 
 using namespace form1geometry;
 
@@ -112,24 +113,24 @@ void Form1::Form_Resize() {
     const QSizeF least = leastOuterSize();
     if (sizable && outerWidth() < least.width()) setOuterWidth(float(least.width()));
     if (sizable && outerHeight() < least.height()) setOuterHeight(float(least.height()));
-    const float w2 = Image2->Width();
-    const float w1 = Image1->Width();
-    Image2->setLeft((outerWidth() - w2 + w1) / 2);
-    lblTitolo->setLeft(Image2->Left());
-    lblTitolo->setWidth(Image2->Width());
-    Shape1->setLeft(Image2->Left());
-    Shape1->setWidth(Image2->Width());
-    Shape2->setLeft(Image2->Left());
-    Shape2->setWidth(Image2->Width());
-    Picture1->setLeft(Image2->Left());
-    lblDomanda->setLeft(Image2->Left() + kQuestionInset);
-    lblDomanda->setWidth(Image2->Width() - 2 * kQuestionInset);
+    const float w2 = ui_->Image2->Width();
+    const float w1 = ui_->Image1->Width();
+    ui_->Image2->setLeft((outerWidth() - w2 + w1) / 2);
+    ui_->lblTitolo->setLeft(ui_->Image2->Left());
+    ui_->lblTitolo->setWidth(ui_->Image2->Width());
+    ui_->Shape1->setLeft(ui_->Image2->Left());
+    ui_->Shape1->setWidth(ui_->Image2->Width());
+    ui_->Shape2->setLeft(ui_->Image2->Left());
+    ui_->Shape2->setWidth(ui_->Image2->Width());
+    ui_->Picture1->setLeft(ui_->Image2->Left());
+    ui_->lblDomanda->setLeft(ui_->Image2->Left() + kQuestionInset);
+    ui_->lblDomanda->setWidth(ui_->Image2->Width() - 2 * kQuestionInset);
     for (int i = 0; i < kAnswers; ++i) {
-        const float column = Image2->Width();
-        const float button = Pulsante1[i]->Width();
-        const float left = Image2->Left();
-        Pulsante1[i]->setLeft(std::floor((column - button) / 2) + left +
-                              static_cast<float>(i) * kAnswerRowStep);
-        Label1[i]->setLeft(Pulsante1[i]->Left() + kAnswerTextOffset);
+        const float column = ui_->Image2->Width();
+        const float button = ui_->Pulsante1[i]->Width();
+        const float left = ui_->Image2->Left();
+        ui_->Pulsante1[i]->setLeft(std::floor((column - button) / 2) + left +
+                                   static_cast<float>(i) * kAnswerRowStep);
+        ui_->Label1[i]->setLeft(ui_->Pulsante1[i]->Left() + kAnswerTextOffset);
     }
 }

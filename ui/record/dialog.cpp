@@ -33,15 +33,15 @@ Dialog::Dialog(QWidget* mainWindow)
     setGeometry(QRect(QPoint(twipsToPixels(2760), twipsToPixels(3750)), size()));
 
     // Back to front: the shape, the labels, then the child windows.
-    Shape1 = new VbShape(this, QColor(255, 192, 128), QColor(192, 64, 0), 1, 16);
+    Shape1 = new RoundedShape(this, QColor(255, 192, 128), QColor(192, 64, 0), 1, 16);
     Shape1->setTwips(300, 1980, 5445, 735);
-    Label1 = new VbLabel(this);
+    Label1 = new CaptionLabel(this);
     Label1->setObjectName("Label1");
     Label1->setFont("Comic Sans MS", 14.25f, 400);
     Label1->setForeColor(QColor(128, 0, 0));
     Label1->setTwips(360, 960, 5235, 945);
     Label1->setCaption("Label1");
-    Label2 = new VbLabel(this);
+    Label2 = new CaptionLabel(this);
     Label2->setObjectName("Label2");
     Label2->setFont("Comic Sans MS", 27.75f, 700);
     Label2->setForeColor(QColor(255, 0, 0));

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "ui/common/vbcontrols.h"
+#include "ui/common/twipscontrols.h"
 
 class QLineEdit;
 class QPushButton;
@@ -22,9 +22,9 @@ public:
 
     QLineEdit* Text1 = nullptr;
     QPushButton* OKButton = nullptr;
-    VbLabel* Label2 = nullptr;
-    VbLabel* Label1 = nullptr;
-    VbShape* Shape1 = nullptr;
+    CaptionLabel* Label2 = nullptr;
+    CaptionLabel* Label1 = nullptr;
+    RoundedShape* Shape1 = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -14,7 +14,6 @@
 #include <optional>
 
 #include "platform/messagebox.h"
-#include "quiz/questionset.h"
 #include "ui/layered/layeredwindow.h"
 
 namespace {
@@ -26,6 +25,8 @@ const frmAvvio::LoadError kNoObject{"Variabile oggetto o variabile del blocco Wi
                                     91};
 const frmAvvio::LoadError kOverflow{"Overflow", 6};
 }  // namespace
+
+frmAvvio::frmAvvio(const Services& services) : frmAvvio(services, LoadFault::None) {}
 
 frmAvvio::frmAvvio(const Services& services, LoadFault fault)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
@@ -64,14 +65,14 @@ void frmAvvio::Form_Load() {
         error = kOutOfMemory;
     } else {
         try {
-            finestraPNG_ = std::make_unique<LayeredWindow>(services_.boxes);
+            pngWindow_ = std::make_unique<LayeredWindow>();
         } catch (const std::bad_alloc&) {
             error = kOutOfMemory;
         }
     }
     if (error && !reportLoadError(*error)) return;
 
-    if (!finestraPNG_)
+    if (!pngWindow_)
         error = kNoObject;
     else if (fault_ == LoadFault::ApplyingThePicture)
         error = kOverflow;
@@ -82,9 +83,7 @@ void frmAvvio::Form_Load() {
         return;
     }
     // "Files" as the folder is spelt on disk: file names are case-sensitive on some systems.
-    finestraPNG_->MakeTrans(
-        services_.folders ? dataFilePath(services_.folders->dataFolder(), "splash.png") : QString(),
-        this);
+    pngWindow_->MakeTrans(services_.folders.dataFile("splash.png"), this);
 }
 
 bool frmAvvio::reportLoadError(const LoadError& error) {
@@ -93,10 +92,9 @@ bool frmAvvio::reportLoadError(const LoadError& error) {
                          "Se il problema persiste contattare il programmatore." + cr2 +
                          "Si desidera proseguire ugualmente l'esecuzione del programma?";
     const QString title = "Errore sul modulo \"frmAvvio - Form_Load\"";
-    if (!services_.boxes ||
-        services_.boxes->show(text, msgbox::Exclamation | msgbox::YesNo, title) != msgbox::No)
+    if (services_.boxes.show(text, msgbox::Exclamation | msgbox::YesNo, title) != msgbox::No)
         return true;
-    if (services_.endProgram) services_.endProgram();
+    services_.endProgram();
     return false;
 }
 
@@ -147,8 +145,8 @@ void frmAvvio::closeSplash() {
     closed_ = true;
     Timer1->stop();
     hide();
-    if (finestraPNG_) finestraPNG_->UnloadPNGForm();
-    finestraPNG_.reset();
+    if (pngWindow_) pngWindow_->UnloadPNGForm();
+    pngWindow_.reset();
     Q_EMIT closed();
 }
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/services.h"
-#include "ui/common/vbcontrols.h"
+#include "ui/common/twipscontrols.h"
 
 class LayeredWindow;
 class QTimer;
@@ -18,10 +18,8 @@ class frmAvvio : public QWidget {
     Q_OBJECT
 public:
     // Builds the window and runs its load: the picture is applied and the timer
-    // started before the window is first shown. A fault makes a part of the load fail,
-    // for tests of its error reports.
-    enum class LoadFault { None, CreatingTheLayeredWindow, ApplyingThePicture };
-    explicit frmAvvio(const Services& services, LoadFault fault = LoadFault::None);
+    // started before the window is first shown.
+    explicit frmAvvio(const Services& services);
     ~frmAvvio() override;
 
     // Shows the splash and returns once the window system has it on screen, painted (or
@@ -36,7 +34,7 @@ public:
     bool timerActive() const;
     // Set once the splash has closed, after its display time or at a click.
     bool SplashChiuso() const { return closed_; }
-    LayeredWindow* FinestraPNG() const { return finestraPNG_.get(); }
+    LayeredWindow* FinestraPNG() const { return pngWindow_.get(); }
 
     qint16 ContatoreSplash = 0;
 
@@ -51,6 +49,10 @@ Q_SIGNALS:
     void closed();
 
 protected:
+    // A part of the load made to fail, for tests of its error reports.
+    enum class LoadFault { None, CreatingTheLayeredWindow, ApplyingThePicture };
+    frmAvvio(const Services& services, LoadFault fault);
+
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -64,8 +66,8 @@ private:
 
     Services services_;
     LoadFault fault_;
-    QTimer* Timer1;
-    std::unique_ptr<LayeredWindow> finestraPNG_;
+    QTimer* Timer1 = nullptr;
+    std::unique_ptr<LayeredWindow> pngWindow_;
     int ticksDue_ = 0;  // the ticks the running timer stands for
     bool closed_ = false;
     ClickTracker click_;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/common/vbcontrols.h"
+#include "ui/common/twipscontrols.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -12,7 +12,7 @@ namespace {
 QString shownText(QString caption) { return caption.replace(QChar(13), QChar('\n')); }
 }  // namespace
 
-VbLabel::VbLabel(QWidget* parent) : VbControl<QLabel>(parent) {
+CaptionLabel::CaptionLabel(QWidget* parent) : TwipsControl<QLabel>(parent) {
     setWordWrap(true);
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
@@ -20,7 +20,7 @@ VbLabel::VbLabel(QWidget* parent) : VbControl<QLabel>(parent) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void VbLabel::setCaption(const QString& caption) {
+void CaptionLabel::setCaption(const QString& caption) {
     caption_ = caption;
     setText(shownText(caption));
     setAccessibleName(shownText(caption).simplified());
@@ -32,13 +32,13 @@ void VbLabel::setCaption(const QString& caption) {
     }
 }
 
-void VbLabel::setKeepsDrawing(bool on) {
+void CaptionLabel::setKeepsDrawing(bool on) {
     keepsDrawing_ = on;
     drawing_ = QPixmap();
     update();
 }
 
-VbLabel::DrawingKey VbLabel::drawingKey() const {
+CaptionLabel::DrawingKey CaptionLabel::drawingKey() const {
     return {text(),
             font(),
             palette().color(foregroundRole()),
@@ -47,7 +47,7 @@ VbLabel::DrawingKey VbLabel::drawingKey() const {
             devicePixelRatioF()};
 }
 
-void VbLabel::paintEvent(QPaintEvent* event) {
+void CaptionLabel::paintEvent(QPaintEvent* event) {
     if (keepsDrawing_) {
         const DrawingKey key = drawingKey();
         if (drawing_.isNull() || !(key == drawingKey_)) {
@@ -71,7 +71,7 @@ void VbLabel::paintEvent(QPaintEvent* event) {
     drawText(p);
 }
 
-void VbLabel::drawText(QPainter& p) const {
+void CaptionLabel::drawText(QPainter& p) const {
     if (!wordWrap()) {
         // As QLabel draws a plain text.
         style()->drawItemText(
@@ -86,19 +86,19 @@ void VbLabel::drawText(QPainter& p) const {
     p.drawText(QRectF(contentsRect()), text(), labelTextOption(alignment()));
 }
 
-int VbLabel::heightForWidth(int width) const {
+int CaptionLabel::heightForWidth(int width) const {
     if (!wordWrap()) return QLabel::heightForWidth(width);
     return labelTextSize(font(), width, text(), alignment()).height();
 }
 
-void VbLabel::setFont(const QString& family, float points, int weight, bool underline) {
+void CaptionLabel::setFont(const QString& family, float points, int weight, bool underline) {
     family_ = family;
     weight_ = weight;
     underline_ = underline;
     setFontSize(points);
 }
 
-void VbLabel::setFontSize(float points) {
+void CaptionLabel::setFontSize(float points) {
     fontSize_ = points;
     QFont f(family_);
     f.setPixelSize(pointsToPixels(points));
@@ -108,21 +108,21 @@ void VbLabel::setFontSize(float points) {
     if (autoSize_) fit();
 }
 
-void VbLabel::setForeColor(const QColor& color) {
+void CaptionLabel::setForeColor(const QColor& color) {
     QPalette p = palette();
     p.setColor(QPalette::WindowText, color);
     p.setColor(QPalette::Text, color);
     setPalette(p);
 }
 
-void VbLabel::setAutoSize(bool on, AutoSizeAnchor anchor) {
+void CaptionLabel::setAutoSize(bool on, AutoSizeAnchor anchor) {
     autoSize_ = on;
     anchor_ = anchor;
     setWordWrap(!on);
     if (on) fit();
 }
 
-void VbLabel::fit() {
+void CaptionLabel::fit() {
     const QFontMetrics fm(font());
     const float w = pixelsToTwips(fm.horizontalAdvance(text()) + 2);
     const float h = pixelsToTwips(fm.height());
@@ -130,19 +130,22 @@ void VbLabel::fit() {
     setTwips(left, Top(), w, h);
 }
 
-VbImage::VbImage(QWidget* parent, bool stretch) : VbControl<QLabel>(parent), stretch_(stretch) {
+PictureImage::PictureImage(QWidget* parent, bool stretch)
+    : TwipsControl<QLabel>(parent), stretch_(stretch) {
     setAttribute(Qt::WA_TranslucentBackground);
     setScaledContents(stretch);
 }
 
-QPixmap VbImage::Picture() const { return onDemand_.isEmpty() ? picture_ : loadPicture(onDemand_); }
+QPixmap PictureImage::Picture() const {
+    return onDemand_.isEmpty() ? picture_ : loadPicture(onDemand_);
+}
 
-void VbImage::setPictureOnDemand(const QString& name) {
+void PictureImage::setPictureOnDemand(const QString& name) {
     setPicture(QPixmap());
     onDemand_ = name;
 }
 
-void VbImage::setPicture(const QPixmap& picture) {
+void PictureImage::setPicture(const QPixmap& picture) {
     onDemand_.clear();
     picture_ = picture;
     setPixmap(picture);
@@ -153,8 +156,8 @@ void VbImage::setPicture(const QPixmap& picture) {
     }
 }
 
-VbShape::VbShape(QWidget* parent, QColor fill, QColor border, int borderWidth, int radius)
-    : VbControl<QWidget>(parent),
+RoundedShape::RoundedShape(QWidget* parent, QColor fill, QColor border, int borderWidth, int radius)
+    : TwipsControl<QWidget>(parent),
       fill_(fill),
       border_(border),
       borderWidth_(borderWidth),
@@ -163,7 +166,7 @@ VbShape::VbShape(QWidget* parent, QColor fill, QColor border, int borderWidth, i
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void VbShape::paintEvent(QPaintEvent*) {
+void RoundedShape::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal half = borderWidth_ / 2.0;
@@ -172,18 +175,18 @@ void VbShape::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), radius_, radius_);
 }
 
-VbPictureBox::VbPictureBox(QWidget* parent, QColor back) : VbControl<QWidget>(parent), back_(back) {
+PictureBox::PictureBox(QWidget* parent, QColor back) : TwipsControl<QWidget>(parent), back_(back) {
     // Every paint covers the whole box: Qt need not draw what lies beneath it, and
     // can move the box by copying its pixels (the about window's scrolling credits).
     setAttribute(Qt::WA_OpaquePaintEvent, back_.alpha() == 255);
 }
 
-QPixmap VbPictureBox::Picture() const {
+QPixmap PictureBox::Picture() const {
     if (!picture_.isNull() || !holder_) return picture_;
     return holder_->Picture();
 }
 
-void VbPictureBox::setPicture(const VbImage* holder, const QPixmap& picture) {
+void PictureBox::setPicture(const PictureImage* holder, const QPixmap& picture) {
     holder_ = holder;
     if (!holder_ || !isVisible())
         picture_ = QPixmap();
@@ -192,17 +195,17 @@ void VbPictureBox::setPicture(const VbImage* holder, const QPixmap& picture) {
     update();
 }
 
-void VbPictureBox::showEvent(QShowEvent* event) {
-    VbControl<QWidget>::showEvent(event);
+void PictureBox::showEvent(QShowEvent* event) {
+    TwipsControl<QWidget>::showEvent(event);
     if (holder_ && picture_.isNull()) picture_ = holder_->Picture();
 }
 
-void VbPictureBox::hideEvent(QHideEvent* event) {
-    VbControl<QWidget>::hideEvent(event);
+void PictureBox::hideEvent(QHideEvent* event) {
+    TwipsControl<QWidget>::hideEvent(event);
     picture_ = QPixmap();
 }
 
-void VbPictureBox::paintEvent(QPaintEvent*) {
+void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), back_);
     if (!picture_.isNull()) p.drawPixmap(0, 0, picture_);

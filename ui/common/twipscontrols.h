@@ -33,9 +33,9 @@ private:
 
 // Geometry in twips, click and pointer-move callbacks, tag text.
 template <class Base>
-class VbControl : public Base {
+class TwipsControl : public Base {
 public:
-    explicit VbControl(QWidget* parent) : Base(parent) { Base::setMouseTracking(true); }
+    explicit TwipsControl(QWidget* parent) : Base(parent) { Base::setMouseTracking(true); }
 
     float Left() const { return left_; }
     float Top() const { return top_; }
@@ -90,9 +90,9 @@ private:
 };
 
 // A windowless-looking text label: transparent, word-wrapped in its box, CR breaks lines.
-class VbLabel : public VbControl<QLabel> {
+class CaptionLabel : public TwipsControl<QLabel> {
 public:
-    explicit VbLabel(QWidget* parent);
+    explicit CaptionLabel(QWidget* parent);
     QString Caption() const { return caption_; }
     void setCaption(const QString& caption);
     float FontSize() const { return fontSize_; }
@@ -141,9 +141,9 @@ private:
 };
 
 // An image: natural size takes the picture's size, stretched scales it to the box.
-class VbImage : public VbControl<QLabel> {
+class PictureImage : public TwipsControl<QLabel> {
 public:
-    explicit VbImage(QWidget* parent, bool stretch = false);
+    explicit PictureImage(QWidget* parent, bool stretch = false);
     QPixmap Picture() const;
     void setPicture(const QPixmap& picture);
     // For a hidden holder of a picture that other controls show now and then: it keeps
@@ -158,9 +158,9 @@ private:
 };
 
 // A rounded rectangle with a fill and a border (border width in pixels).
-class VbShape : public VbControl<QWidget> {
+class RoundedShape : public TwipsControl<QWidget> {
 public:
-    VbShape(QWidget* parent, QColor fill, QColor border, int borderWidth, int radius);
+    RoundedShape(QWidget* parent, QColor fill, QColor border, int borderWidth, int radius);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -171,15 +171,15 @@ private:
 };
 
 // A child window that shows a picture from its top-left corner and holds controls.
-class VbPictureBox : public VbControl<QWidget> {
+class PictureBox : public TwipsControl<QWidget> {
 public:
-    explicit VbPictureBox(QWidget* parent, QColor back = Qt::white);
+    explicit PictureBox(QWidget* parent, QColor back = Qt::white);
     // The picture it shows, or would show once it is on screen.
     QPixmap Picture() const;
     // Shows the picture of a holder: it is taken from the holder whenever the box comes
     // on screen, and let go while the box is not on screen. `picture` is the holder's
     // picture when the caller has it at hand already.
-    void setPicture(const VbImage* holder, const QPixmap& picture = QPixmap());
+    void setPicture(const PictureImage* holder, const QPixmap& picture = QPixmap());
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -187,7 +187,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    const VbImage* holder_ = nullptr;
+    const PictureImage* holder_ = nullptr;
     QPixmap picture_;
     QColor back_;
 };
