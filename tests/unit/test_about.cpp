@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -155,20 +156,22 @@ private Q_SLOTS:
 
     // On screen, the credits take the steps a timer ticking every 10 ms gives them, at its
     // pace: every pixel row in turn, none left out, the pause once their bottom edge is
-    // level with the panel's and the restart from below; none before its tick and none
-    // later than a timer of 10 ms started with the window ticks (on a busy machine such a
-    // timer falls behind, and so may the credits); the pause 121 ticks long, a wake-up's
-    // lateness allowed. One whole cycle, 7.6 s.
+    // level with the panel's and the restart from below; none before its tick, and none
+    // much later than a timer of 10 ms started with the window ticks (on a busy machine
+    // such a timer falls behind, and so may the credits); the pause 121 ticks long, a
+    // wake-up's lateness allowed. One whole cycle, 7.6 s.
     void creditsPaceOnScreen() {
-        // How much later than the timer beside a move may come: a wake-up's lateness. On
-        // Windows two timers of 10 ms come apart by the system's clock ticks (15.6 ms each),
-        // and under Wine by up to 91 ms in a run: there the bound says that the credits keep
-        // the timer's pace over the cycle, not that each step comes on its tick.
+        // How much later than the timer beside the moves come: as a rule (the median) no
+        // more than a wake-up's lateness, on Windows one tick of the system's clock
+        // (15.6 ms) more, by which two of its timers come apart; and none so late that the
+        // credits would no longer keep the timer's pace, whatever a busy machine (or Wine,
+        // by up to 91 ms in a run) does to a single step.
 #ifdef Q_OS_WIN
-        constexpr double kWakeUpLateness = 150;
+        constexpr double kUsualLateness = 15 + 16;
 #else
-        constexpr double kWakeUpLateness = 15;
+        constexpr double kUsualLateness = 15;
 #endif
+        constexpr double kLongestLateness = 150;
         MoveRecorder recorder;
         recorder.clock.start();
         QPointer<frmAbout> about = frmAbout::open(mainWindow.get(), env->services());
@@ -193,6 +196,7 @@ private Q_SLOTS:
         QCOMPARE(rows.mid(0, expectedRows.size()), expectedRows);
 
         const auto ms = [](qint64 ns) { return static_cast<double>(ns) / 1e6; };
+        QList<double> lateness;
         for (int i = 0; i < expected.size(); ++i) {
             const int tick = expected[i].first;
             const double at = ms(recorder.moves[i].first);
@@ -203,10 +207,18 @@ private Q_SLOTS:
                                       .arg(at);
             // The ticks count from the window's load.
             QVERIFY2(at >= 10.0 * tick - 1, qPrintable(where + ", before its tick"));
-            QVERIFY2(at <= ms(ticks[tick - 1]) + kWakeUpLateness,
+            QVERIFY2(at <= ms(ticks[tick - 1]) + kLongestLateness,
                      qPrintable(where + QString(", the timer beside on its tick at %1 ms")
                                             .arg(ms(ticks[tick - 1]))));
+            lateness.append(at - ms(ticks[tick - 1]));
         }
+        std::sort(lateness.begin(), lateness.end());
+        const double median = lateness[lateness.size() / 2];
+        QVERIFY2(median <= kUsualLateness,
+                 qPrintable(QString("the moves come %1 ms after the timer beside, as a rule "
+                                    "(the latest %2 ms)")
+                                .arg(median)
+                                .arg(lateness.last())));
         int rest = 0;
         while (expected[rest].first != 412) ++rest;
         // The pause is counted from the move before it, which a busy machine may have drawn
