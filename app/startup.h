@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up procedure: one instance only, the hourglass, the splash, the main
 // window loaded hidden, the wait for the splash, then the main window.

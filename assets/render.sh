@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Renders every picture of the game from the SVG sources in assets/src:
 # the window pictures (and their @2x twins for high-density screens) into assets/rendered,

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Synthesises the game's four sounds into Files/: Si.wav (right answer), No.wav (wrong
 answer), Click1.wav (an answer button lights up) and Click2.wav (the continue arrow lights up).

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a small file the program relies on without trusting what lies at its path:
 // an ordinary file of bounded size, or nothing.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // File names as the system spells them. On Unix a name is a string of bytes that need
 // not be UTF-8 (a folder named on an old stick in Latin-1); Qt 6 reads every such name

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The yardsticks for the benchmark: a Qt Widgets program with one empty window of the
 // game's size, built with the game's compiler flags; with the argument "menus", a main

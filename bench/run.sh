@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the game's speed and cost beside a bare Qt Widgets window and prints a table.
 # Usage: bash bench/run.sh [--rounds N] [--answers N] [--sound-rounds N]

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack on the staged files before it packs them: the folders it staged got their
 # modes through the builder's umask (the install rules name the modes, but a new folder

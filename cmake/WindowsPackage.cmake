@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows copy of the game, as a player downloads it:
 #   Stellaro.exe, Files\*                       the game and its data, side by side

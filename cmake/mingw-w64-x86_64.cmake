@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-building for 64-bit Windows with Debian's MinGW-w64 (the POSIX threads flavour,
 # which has std::thread and std::mutex). Qt for Windows is the one scripts/windows/qt.sh

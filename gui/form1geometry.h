@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's measures that more than the window itself needs: the boxes its
 // texts are laid out in (the question set checker measures texts in them) and the

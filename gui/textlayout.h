@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How the labels lay out their text: lines broken at word boundaries, and inside a
 // word that is longer than the line, so every character can be read. The game's

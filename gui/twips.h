@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Window geometry is kept in twips (15 per pixel at 96 dpi), as single-precision
 // numbers; it is turned into Qt's device-independent pixels only where a widget is placed.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Holds the player's input to the program's windows and hands it on afterwards, in the
 // order it came, once the handler that started the hold has returned to the event loop:

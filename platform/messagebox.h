@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes with the classic style values: an icon (16 critical, 48 exclamation,
 // 64 information) plus the buttons (0 OK, 4 Yes/No); the answer is 1 for OK, 6 for Yes,

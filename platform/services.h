@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The services of the system the windows rely on, handed to every window in one
 // object: sound, web links, message boxes, the program's folders, and ending the

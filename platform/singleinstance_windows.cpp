@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The check against a second instance on Windows: a named mutex in the user's session,
 // which the system removes with the last process that holds it, so a crash never leaves

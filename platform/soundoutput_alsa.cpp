@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sound through ALSA's default device. On a desktop that device is the sound server
 // (PulseAudio or PipeWire, through their ALSA plugins), which loads its client library

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the sound out of a RIFF/WAVE file into plain interleaved samples that an audio
 // output takes as they are.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frame round a top-level window: known before the window is first shown, and the
 // size the window takes with it, as the system counts it.

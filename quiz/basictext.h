@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The classic BASIC text-file services the data files are written with: 8-bit
 // Windows-1252 text, CR LF line ends, whole-line reads, delimited fields, numbers

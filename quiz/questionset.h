@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A loaded question set and the reader of the question set files D1.dat .. D4.dat.
 #pragma once

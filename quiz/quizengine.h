@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The quiz engine: the game's state (the loaded question set, the question on show,
 // the score, the question set in use and the record) and its flow, from the load

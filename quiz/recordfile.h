@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The record file Files/Record.dat: three lines, the record label's caption, the
 // record score text and the number of the question set used last.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the game and its tests, and runs every test:
 # the suite as shipped, the same suite under AddressSanitizer and

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Checks a question set file the way the game will read and show it, so that an
 // author learns of a fault before a player does.

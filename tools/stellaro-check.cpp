@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // stellaro-check: lists the problems of question set files, one "file:line: message" a line.
 #include <QCoreApplication>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Build the question set files Files/D1.dat .. Files/D4.dat from D1.txt .. D4.txt.
 

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the portable zip and the installer from a copy of the game installed afresh.
 #   cmake -DBUILD_DIR=... -DSTAGE=.../Stellaro -DNAME=... -DNSI=... -DSTRIP=... -P package.cmake

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Qt for 64-bit Windows (Core, Gui, Widgets, Test and the Windows platform plugin)
 # from Debian's source package of the host's own Qt, with Debian's MinGW-w64, into a cache

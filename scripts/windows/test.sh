@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build, tested here: builds Qt for Windows (or finds it cached), cross-builds
 # the game, the checker and the unit tests, makes the portable zip and the installer, and

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The question set checker finds each fault of a set at the right line, reads a set as the game
 // does, and measures text as the game's labels lay it out.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saves two records in turn through writeRecordFile until it is killed, or SAVES times.
 // Before save N it prints "begin N", after it "end N", so whoever kills it knows where it

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A record save killed at any moment leaves Record.dat holding the old or the new record, whole.
 #include <signal.h>

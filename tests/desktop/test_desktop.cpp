@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Under a window manager that puts frames round the windows: the main window's outer size,
 // frame and title bar included, at start and as its minimum; the record dialog's client

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Question sets whose right answers the tests know, written as the game reads them:
 # Windows-1252 text with CR LF line ends, sixty lines in blocks.

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Playing the real program: its folder, its process, what the accessibility tree
 # says is on screen, and where to click, computed from the main window's design.

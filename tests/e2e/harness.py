@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The private desktop the end-to-end tests play on: a virtual display with a
 # compositor, a session bus with the accessibility bus, a sound server whose null

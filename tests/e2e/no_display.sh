@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Started where there is no display, the program ends with status 1 and one plain line
 # that says so and names the variables it looked at: no abort, no core dump, none of

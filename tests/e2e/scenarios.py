@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The game played as a player plays it: the real executable on its own display,
 # driven with the pointer and the keyboard, checked through the accessibility tree,

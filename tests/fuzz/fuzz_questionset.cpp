@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes read as a question set fill only entries 0 to 9, with line
 // texts free of line ends, and never crash, hang, leak or grow without bound.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: a record file of any bytes, rewritten the way the load sequence does it,
 // keeps its caption and set number, and is stable after one rewrite; no crash, hang or leak.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: a WAV file of any bytes is refused or read into whole frames of a format
 // an audio output can take, at a rate it can play, and written back as a plain WAV image

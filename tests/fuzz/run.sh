@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs each fuzz target for a while, starting from the committed seeds; fails on the
 # first crash, hang (10 s on one input), leak, or allocation over 256 MB.

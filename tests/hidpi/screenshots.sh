@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of the real program on a virtual display at QT_SCALE_FACTOR 1 and 2, for a
 # person to compare: the main window with question 1, then with the explanation panel

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures on a high-density screen: at a device pixel ratio of 2 every picture on show is
 // drawn pixel for pixel from its "@2x" art, not enlarged from the 1x art; at a ratio of 1

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The modes of what is installed do not depend on the umask of whoever builds or
 # installs: folders 755, programs 755, every other file 644, in the Debian package built

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The web links' host: a configuration that does not set STELLARO_WEB_HOST is warned
 # that the links lead to the reserved name; one that sets it gets no warning, and the

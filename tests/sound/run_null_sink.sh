@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Plays sounds through SystemSoundPlayer into the null sink of a private PulseAudio server,
 # records the sink's monitor and measures the recordings with sox.

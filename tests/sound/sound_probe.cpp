@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drives SystemSoundPlayer::play as the game does, for run_null_sink.sh to time and record.
 //   sound_probe play FILE     play once, print how long play() took

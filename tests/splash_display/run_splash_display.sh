@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts a virtual display and runs the splash display test on it: with a compositor
 # (xcompmgr), or under the openbox window manager with no compositor at all.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The splash shows its picture over the desktop, half-transparent pixels blended with it and
 // the desktop through its clear pixels, where clicks reach the desktop: on a composited

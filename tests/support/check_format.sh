@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a C++ file of the project differs from what clang-format makes of it with
 # the committed .clang-format; lists those files.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Every file of the project says its copyright and licence, in the REUSE format: a line
 # in its header, or an entry in .reuse/dep5 for data, art and sounds.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fakes of the system's services, which record what the windows ask of them, and the
 // services of a test: a portable program folder of its own with the fakes.

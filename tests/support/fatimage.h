@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A FAT file system, as most memory sticks carry, made in an image file and mounted with
 // fusefat for the length of a test. FAT keeps no owners or permissions.

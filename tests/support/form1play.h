@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a test reaches it: its controls found by their object names, clicks
 // on them as the player makes them, and playing on through the window to a point of a game.

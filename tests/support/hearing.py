@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Whether a sound was heard whole: every part of it, in order, none left out.
 

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The sound tests' judge of a recording: a sound stretched under load is heard whole, a
 # sound with 5 ms left out at its start, its end or inside, or silent inside, is not,

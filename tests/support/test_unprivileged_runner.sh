@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The tests as an unprivileged user run wherever the clone lies: here a clone in a private
 # folder (mode 0700) that the user cannot enter. And under CI a skip for any other

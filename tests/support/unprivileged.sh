@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program as an unprivileged user when the tests run as root, where file
 # permissions do not bind and a test of unreadable or read-only files would prove nothing.

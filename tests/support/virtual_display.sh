@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the scripts that run a test program on a private virtual display: sourced,
 # it gives a scratch folder ($work), a clean-up of everything started, and a display.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The BASIC text-file primitives: line ends, delimited fields, numbers, Windows-1252, and the
 // line each read starts on.

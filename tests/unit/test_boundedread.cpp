@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The guarded read of the files the program relies on: ordinary files of bounded size
 // only, links refused where asked, pipes and devices refused without waiting.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows executable as the system sees it: its version record (1, 0, 15), its
 // icon, and the manifest that asks for per-monitor DPI awareness, the common controls'

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A portable copy on a FAT stick: FAT keeps no permissions, and the record must be kept
 // there all the same, from the first start's set number to a new record.

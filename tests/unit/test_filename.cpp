@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // File names as the system's bytes: any name, UTF-8 or not, comes back byte for byte,
 // and a UTF-8 name reads as Qt reads it.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A copy of the game in a folder whose name is not UTF-8 (an old stick's "Città" in
 // Latin-1), and a user's data folder named so: every file is found where it lies, every

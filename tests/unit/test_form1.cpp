@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as it is built: controls, stacking, pictures, menus, layout on resize,
 // hover feedback with its click sounds, and the menu commands.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole games through the real main window with a fake sound layer: answers, score,
 // explanation panel, verdict, the new record dialog and the continue prompt.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile data files (huge, NUL bytes, no line ends, folders, pipes, no permissions):
 // the main window still loads, plays what it can, stays within bounded memory and never hangs.

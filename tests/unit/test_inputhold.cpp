@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Input that comes while a sound plays reaches the window after the handler that played
 // the sound has returned, all of it and in the order it came, shortcuts included; a

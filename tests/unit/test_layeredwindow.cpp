@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A window painted from a PNG keeps the image's alpha pixel for pixel and takes no input where it
 // is clear.

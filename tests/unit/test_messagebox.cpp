@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real message boxes: a Yes/No box is answered only by Yes or No (Esc, the title
 // bar's close button and a held key repeating answer nothing; a box with OK alone still

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A monkey plays the main window: ten thousand random clicks, double clicks, right
 // clicks, pointer moves and game keys from a seeded generator, game after game, always

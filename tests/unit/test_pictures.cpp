@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding pictures by their names: the reader the extension names and no other picture
 // plugin, a picture whose extension lies still read, and nothing from what is no picture.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the data and the record file are looked for: beside the executable for a
 // portable copy, the user's data folder for the record of an installed one, and never

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The quiz engine with no window at all: whole games, right and wrong answers, the end
 // of a game with and without a record, going on or not, the rotation of the sets and a

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's rules: answer and explanation font sizes, verdicts, record comparison, captions,
 // the rotation of the sets, the record label and the name a record keeps.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lock against a second instance lives only in a folder of the user's own: another
 // user can neither plant a lock that keeps the player out nor turn the check off, and

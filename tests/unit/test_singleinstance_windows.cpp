@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The check against a second instance on Windows, a named mutex of the user's session:
 // a second instance is kept out while the first runs, each data folder has its own, and

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Without an audio server, play() returns at once and survives any file; the alert is a real sound.
 #include <QApplication>

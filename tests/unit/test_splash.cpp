@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The splash closes once, on its 101st tick or on a click, and reports a failed load.
 #include <QtGlobal>

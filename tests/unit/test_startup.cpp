@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up order (instance check, hourglass, splash, hidden load, wait, show) and
 // the refusal of a second instance.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The WAV reader: which files it accepts, and the format, length and samples it gives back.
 #include <QFile>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the Windows build's tests under Wine: a private virtual display, a PulseAudio
 # server whose null sink the sound tests record (Wine's PulseAudio driver plays into it),

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program played under Wine as a player plays it: the splash, the main
 # window at its size, a game with the keys, the record dialog, the record file byte for

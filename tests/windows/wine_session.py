@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program played under Wine on the display, sound server and prefix that
 # tests/windows/run.sh made for the run: a copy of the program in a folder of its own on

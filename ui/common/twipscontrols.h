@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The small set of controls the windows are built from: labels, images, rounded
 // shapes and picture boxes, each placed in twips, with a tag text, a click and a

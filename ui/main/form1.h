@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's main window: the portrait, score and record on the left, the question
 // area on the right, the explanation panel laid over the answers, and the menus. It is

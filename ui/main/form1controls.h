@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's controls and menus, named as the program has always named them.
 // Only the window's own sources see them; tests find them by their object names.

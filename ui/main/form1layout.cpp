@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's layout: its outer size in twips, its least size, and the question
 // area centred on the content column whatever the window's width.

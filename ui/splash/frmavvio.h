@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Stellaro developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The splash window shown during start-up: the picture Files/splash.png with its
 // transparency, for about two seconds or until it is clicked.

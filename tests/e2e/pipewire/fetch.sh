@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Unpacks Debian's PipeWire, its PulseAudio and ALSA layers and WirePlumber into a
 # folder, for the end-to-end tests to run a PipeWire desktop's sound on their own.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Stellaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the end-to-end sound scenarios with the sound of a PipeWire desktop: PipeWire with
 # a null sink, WirePlumber and PipeWire's PulseAudio layer, unpacked (not installed) by
