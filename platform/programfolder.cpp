@@ -27,7 +27,11 @@
 // at and made with the system's calls: Qt's own would name another folder when a name
 // is not UTF-8.
 namespace {
-QString recordIn(const QString& folder) { return folder + QStringLiteral("/Record.dat"); }
+QString recordIn(const QString& folder) {
+    return basic::pathIn(folder, QStringLiteral("Record.dat"));
+}
+// The data folder a program folder holds.
+QString filesIn(const QString& folder) { return basic::pathIn(folder, QStringLiteral("Files")); }
 
 bool isFolder(const QString& path) {
 #ifdef Q_OS_UNIX
@@ -104,12 +108,14 @@ bool recordWritable(const QString& path) {
 ProgramLayout findProgramLayout(const QString& exeDir) {
 #ifdef Q_OS_WIN
     // The installer leaves its uninstaller beside the program; a portable copy has none.
-    if (isFolder(exeDir + "/Files"))
-        return {exeDir, QFileInfo(exeDir + QLatin1String("/" STELLARO_UNINSTALLER)).isFile()};
+    if (isFolder(filesIn(exeDir)))
+        return {exeDir,
+                QFileInfo(basic::pathIn(exeDir, QStringLiteral(STELLARO_UNINSTALLER))).isFile()};
 #endif
-    if (isFolder(exeDir + "/Files")) return {exeDir, false};
-    const QString installed = QDir::cleanPath(exeDir + "/../share/stellaro");
-    if (isFolder(installed + "/Files")) return {installed, true};
+    if (isFolder(filesIn(exeDir))) return {exeDir, false};
+    const QString installed =
+        QDir::cleanPath(basic::pathIn(exeDir, QStringLiteral("../share/stellaro")));
+    if (isFolder(filesIn(installed))) return {installed, true};
     return {exeDir, false};
 }
 
@@ -169,7 +175,7 @@ QString userDataFolder() {
 
 RecordPaths chooseRecordPaths(const QString& programFolder, bool installed, bool besideWritable,
                               const QString& userFolder, bool userFolderExists) {
-    const QString beside = recordIn(programFolder + QStringLiteral("/Files"));
+    const QString beside = recordIn(filesIn(programFolder));
     const QString own = userFolder.isEmpty() ? QString() : recordIn(userFolder);
     RecordPaths paths;
     paths.read << beside;
@@ -180,7 +186,7 @@ RecordPaths chooseRecordPaths(const QString& programFolder, bool installed, bool
 }
 
 RecordPaths recordPathsFor(const ProgramLayout& layout, const QString& userFolder) {
-    const QString files = layout.folder + QStringLiteral("/Files");
+    const QString files = filesIn(layout.folder);
     const bool writable =
         !layout.installed && folderWritable(files) && recordWritable(recordIn(files));
     const bool userFolderExists = !userFolder.isEmpty() && makeFolders(userFolder);
