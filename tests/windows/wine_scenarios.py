@@ -251,12 +251,14 @@ def scenario_menus(session, build):
 
 
 def scenario_portable_zip(session, build):
-    """The portable zip unpacked anywhere plays, and keeps the record beside the program."""
+    """The portable zip unpacked anywhere plays, and keeps the record beside the program:
+    here in a folder whose name the system's ANSI code page cannot spell."""
     zips = [f for f in os.listdir(build) if f.endswith("-windows-x64.zip")]
     check(len(zips) == 1, f"the build folder holds {zips}")
+    where = os.path.join(session.root, "Giochi di Zoë Ω")
     with zipfile.ZipFile(os.path.join(build, zips[0])) as z:
-        z.extractall(session.root)
-    exe = os.path.join(session.root, "Stellaro", "Stellaro.exe")
+        z.extractall(where)
+    exe = os.path.join(where, "Stellaro", "Stellaro.exe")
     check(os.path.exists(exe), "the zip has no Stellaro\\Stellaro.exe")
     # Only the libraries it ships: nothing from the build's own paths.
     env_path = os.environ.pop("WINEPATH", None)
@@ -264,7 +266,7 @@ def scenario_portable_zip(session, build):
         proc = session.start(exe)
         session.painted(session.window(MAIN))
         session.screenshot("unpacked")
-        record = os.path.join(session.root, "Stellaro", "Files", "Record.dat")
+        record = os.path.join(where, "Stellaro", "Files", "Record.dat")
         wait_for("the record file beside the program", lambda: os.path.exists(record))
         check(proc.poll() is None, "the unpacked game ended")
     finally:
