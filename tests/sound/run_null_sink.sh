@@ -228,7 +228,9 @@ wait "$pulse" 2>/dev/null
 # server started later is found; after the server is killed and started again, the
 # next sound reaches it.
 coproc served { QT_QPA_PLATFORM=offscreen exec "$probe" serve 2>"$work/serve.err"; }
-started+=($served_PID)
+# Bash unsets served_PID as soon as the probe has ended: the number is kept here.
+served_pid=$served_PID
+started+=("$served_pid")
 serveOne() {
     echo "$1" >&"${served[1]}"
     local line
@@ -251,5 +253,5 @@ cp "$work/s16-mono.wav" "$work/server-restarted.wav"
 heard server-started 440
 heard server-restarted 440
 exec {served[1]}>&-
-wait "$served_PID" || fail "the probe ended with $?: $(cat "$work/serve.err")"
+wait "$served_pid" || fail "the probe ended with $?: $(cat "$work/serve.err")"
 echo "PASS"
