@@ -243,6 +243,9 @@ private Q_SLOTS:
         clock.start();
         auto* splash = new frmAvvio(env->services());
         splash->show();
+        // A window system that handles events while it shows a window (Windows may) lets
+        // the first tick through before the load.
+        const bool tickedWhileShowing = splash->ContatoreSplash > 0;
         QThread::msleep(static_cast<unsigned long>(loadMs));  // the main window loads
         while (!splash->SplashChiuso() && splash->timerActive() && !watchdogFired)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -253,7 +256,7 @@ private Q_SLOTS:
         QVERIFY(!splash->isVisible());
         delete splash;
 
-        const qint64 firstTick = std::max(20, loadMs);
+        const qint64 firstTick = tickedWhileShowing ? 20 : std::max(20, loadMs);
         QVERIFY2(closedAt >= firstTick + 100 * 20 - 1, qPrintable(QString::number(closedAt)));
         // A busy machine may be late; a second is plenty.
         QVERIFY2(closedAt < firstTick + 100 * 20 + 1000, qPrintable(QString::number(closedAt)));
