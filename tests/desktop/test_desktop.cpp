@@ -102,6 +102,15 @@ struct MainWindow : TestServices {
 };
 }  // namespace
 
+// Shows the splash on screen long enough to look at it (its counter far from the end).
+static bool showSplashToLookAt(frmAvvio& splash) {
+    splash.ContatoreSplash = -30000;
+    splash.show();
+    if (!QTest::qWaitForWindowExposed(&splash)) return false;
+    QTest::qWait(100);
+    return true;
+}
+
 class TestDesktop : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -203,10 +212,7 @@ private Q_SLOTS:
 
         TestServices env;
         frmAvvio splash(env.services());
-        splash.ContatoreSplash = -30000;  // long enough to look at it
-        splash.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&splash));
-        QTest::qWait(100);
+        QVERIFY(showSplashToLookAt(splash));
         const QPoint splashOffCentre =
             QRect(clientOnScreen(&splash), splash.size()).center() - screen.center();
         QVERIFY2(
@@ -219,10 +225,7 @@ private Q_SLOTS:
     void splashNotOnTop() {
         TestServices env;
         frmAvvio splash(env.services());
-        splash.ContatoreSplash = -30000;  // long enough to look at it
-        splash.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&splash));
-        QTest::qWait(100);
+        QVERIFY(showSplashToLookAt(splash));
         const QStringList state = netWmState(&splash);
         QVERIFY2(
             !state.contains("_NET_WM_STATE_ABOVE") && !state.contains("_NET_WM_STATE_STAYS_ON_TOP"),
